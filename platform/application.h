@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+namespace mnemora {
+
+// The one place where failures end: an exception that leaves any event handler
+// is shown in the error box, and the program goes on with the next event.
+class Application : public QApplication {
+  Q_OBJECT
+
+ public:
+  Application(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows the error box for the exception being handled; call from a catch block.
+void ReportCurrentException();
+
+}  // namespace mnemora

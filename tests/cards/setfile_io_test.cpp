@@ -1,0 +1,140 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "cards/errors.h"
+#include "cards/flashcard.h"
+#include "cards/linelist.h"
+#include "cards/setfile.h"
+#include "tests/support/temp_dir.h"
+
+namespace mnemora {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::vector<std::string> Lines(const LineList& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.Text(i));
+  return lines;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(SetFileTest, WritesTheEncodedLinesWithCrLfAndReadsThemBack) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  LineList list;
+  for (const char* line : {"a -=- b", "caf\xE9 -=- coffee", "100% -=- all"}) list.Add(line);
+  EncodeSetLines(list);
+  list.SaveToFile(path);
+  EXPECT_EQ(ReadBytes(path), "a+-%3D-+b\r\ncaf%E9+-%3D-+coffee\r\n100%25+-%3D-+all\r\n");
+
+  LineList read;
+  read.LoadFromFile(path);
+  DecodeSetLines(read);
+  EXPECT_EQ(Lines(read),
+            (std::vector<std::string>{"a -=- b", "caf\xE9 -=- coffee", "100% -=- all"}));
+  EXPECT_EQ(AttachCards(read), 3);
+  EXPECT_EQ(CardAt(read, 1)->Front, "caf\xE9 ");
+}
+
+struct ReadCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class LoadFromFileTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(LoadFromFileTest, SplitsTheFileByItsLineEnds) {
+  TempDir dir;
+  WriteBytes(dir.File("f.qcd"), GetParam().bytes);
+  LineList list;
+  list.Add("old line");
+  list.LoadFromFile(dir.File("f.qcd"));
+  EXPECT_EQ(Lines(list), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFromFileTest,
+    ::testing::Values(ReadCase{"", {}}, ReadCase{"\r\n", {""}},
+                      ReadCase{"a+b\r\nc", {"a+b", "c"}}, ReadCase{"a\nb\n", {"a", "b"}},
+                      ReadCase{"a\n\rb\r\r", {"a", "", "b", ""}},
+                      ReadCase{std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+                      ReadCase{std::string("\0abc", 4), {}}));
+
+TEST(LoadFromFileTest, WhatIsNotARegularReadableFileCannotBeOpened) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = dir.File("link");
+  ASSERT_EQ(::symlink(dir.path().c_str(), link.c_str()), 0);
+  for (const std::string& path :
+       {dir.File("missing.qcd"), dir.path().string(), fifo, link, std::string("/dev/null")}) {
+    LineList list;
+    list.Add("kept");
+    EXPECT_EQ(MessageOf([&] { list.LoadFromFile(path); }), "Cannot open file " + path);
+    EXPECT_EQ(Lines(list), std::vector<std::string>{"kept"});
+  }
+}
+
+TEST(SaveToFileTest, EmptyListWritesAnEmptyFile) {
+  TempDir dir;
+  LineList list;
+  list.SaveToFile(dir.File("empty.qcd"));
+  EXPECT_EQ(ReadBytes(dir.File("empty.qcd")), "");
+  list.Add("x");
+  list.LoadFromFile(dir.File("empty.qcd"));
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(SaveToFileTest, ReplacesTheOldFileAndLeavesNothingElse) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, "old contents that are longer than the new ones\r\n");
+  ::chmod(path.c_str(), 0640);
+  LineList list;
+  list.Add("new");
+  list.SaveToFile(path);
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(SaveToFileTest, WritesThroughASymbolicLink) {
+  TempDir dir;
+  WriteBytes(dir.File("real.qcd"), "old\r\n");
+  ASSERT_EQ(::symlink("real.qcd", dir.File("link.qcd").c_str()), 0);
+  LineList list;
+  list.Add("new");
+  list.SaveToFile(dir.File("link.qcd"));
+  EXPECT_EQ(ReadBytes(dir.File("real.qcd")), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("link.qcd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(SaveToFileTest, APathThatCannotBeCreatedIsRefused) {
+  TempDir dir;
+  LineList list;
+  list.Add("x");
+  for (const std::string& path : {dir.File("no/such/dir.qcd"), dir.path().string()}) {
+    EXPECT_EQ(MessageOf([&] { list.SaveToFile(path); }), "Cannot create file " + path);
+  }
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace mnemora
