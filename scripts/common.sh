@@ -1,0 +1,34 @@
+# Shared by the build-and-run and build-and-test commands; sourced, not run.
+set -euo pipefail
+
+MNEMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs the Debian packages that are missing, and nothing when all are there.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libjpeg-dev libgl-dev)
+# Qt's X11 platform plugin and a font: a bare machine has neither.
+RUN_PACKAGES=(qt6-qpa-plugins libxcb-cursor0 fonts-dejavu-core)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
+
+# configure_and_build <build dir> [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$MNEMORA_ROOT/$dir/build.ninja" ]; then
+    cmake -S "$MNEMORA_ROOT" -B "$MNEMORA_ROOT/$dir" -G Ninja "$@"
+  fi
+  cmake --build "$MNEMORA_ROOT/$dir"
+}

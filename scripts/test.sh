@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Mnemora with its tests and runs every test: once as built for users,
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+source "$(dirname "$0")/common.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+jobs=$(nproc)
+
+echo "== Build and test"
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd "$MNEMORA_ROOT/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DMNEMORA_BUILD_BENCH=OFF
+(cd "$MNEMORA_ROOT/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 600)
+echo "All tests passed."
