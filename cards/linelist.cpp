@@ -23,9 +23,9 @@ std::string_view LineList::Text(int i) const {
   return lines_[i];
 }
 
-void LineList::SetText(int i, std::string text) {
+void LineList::SetText(int i, std::string_view text) {
   Check(i);
-  lines_[i] = std::move(text);
+  lines_[i] = text;
 }
 
 FlashCard* LineList::Object(int i) const {
@@ -44,14 +44,14 @@ std::unique_ptr<FlashCard> LineList::TakeObject(int i) {
   return objects_.empty() ? nullptr : std::move(objects_[i]);
 }
 
-void LineList::Add(std::string text) {
-  lines_.push_back(std::move(text));
+void LineList::Add(std::string_view text) {
+  lines_.emplace_back(text);
   if (!objects_.empty()) objects_.emplace_back();
 }
 
-void LineList::Insert(int i, std::string text) {
+void LineList::Insert(int i, std::string_view text) {
   if (i < 0 || i > Count()) throw IndexError(i);
-  lines_.insert(lines_.begin() + i, std::move(text));
+  lines_.emplace(lines_.begin() + i, text);
   if (!objects_.empty()) objects_.emplace(objects_.begin() + i);
 }
 

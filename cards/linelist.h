@@ -26,13 +26,13 @@ class LineList {
 
   // Indexed access accepts 0 <= i < Count() only and throws IndexError otherwise.
   std::string_view Text(int i) const;
-  void SetText(int i, std::string text);  // keeps the line's record
+  void SetText(int i, std::string_view text);  // keeps the line's record
   FlashCard* Object(int i) const;
   void SetObject(int i, std::unique_ptr<FlashCard> card);
   std::unique_ptr<FlashCard> TakeObject(int i);
 
-  void Add(std::string text);
-  void Insert(int i, std::string text);  // 0 <= i <= Count()
+  void Add(std::string_view text);
+  void Insert(int i, std::string_view text);  // 0 <= i <= Count()
   void Delete(int i);
   void Move(int from, int to);
   void Clear();
