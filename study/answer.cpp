@@ -1,0 +1,88 @@
+#include "cards/flashcard.h"
+#include "cards/trim.h"
+#include "study/session.h"
+
+namespace mnemora {
+namespace {
+
+const std::string& SideOf(const FlashCard& card, Side side) {
+  return side == Side::Front ? card.Front : card.Back;
+}
+
+void SetSmallColor(StudyView& view, Side side, FontColor color) {
+  if (side == Side::Front) {
+    view.SetSmallFCFrontColor(color);
+  } else {
+    view.SetSmallFCBackColor(color);
+  }
+}
+
+}  // namespace
+
+void StudySession::MemoFCKeyDown(Side sender, VirtualKey& key, ShiftState shift) {
+  CardBox& box = Memo(sender);
+  // The prompt box only shows; nothing typed there counts.
+  if (box.ReadOnly()) return;
+  if (accent_key_down_) accent_key_down_(box, key, shift);
+  // Shift+Enter is a line break inside the answer; Ctrl and Alt do not matter.
+  if (key != kKeyReturn || shift.shift) return;
+  box.SetTag(0);
+  FlashCard& card = Card(f_.CurrentIndex);
+  view_.SmallFCFront().SetText(card.Front);
+  view_.SmallFCBack().SetText(card.Back);
+  Score(sender, TrimText(box.Text()) == TrimText(SideOf(card, sender)), card);
+  f_.LastIndex = f_.CurrentIndex;
+  ++f_.Attempts;
+  view_.SetGaugeRightProgress(PercentRight(view_.RightEditValue(), f_.Attempts));
+  NextCard(sender);
+  box.Clear();
+  ButtonStartClick(StartSender::None);
+}
+
+void StudySession::Score(Side sender, bool right, FlashCard& card) {
+  if (right) {
+    view_.SetSmallFCFrontColor(FontColor::Black);
+    view_.SetSmallFCBackColor(FontColor::Black);
+    view_.SetStatusText(kStatusRight);
+    f_.RepeatCard = false;
+    --card.Misses;
+    view_.SetRightEditValue(view_.RightEditValue() + 1);
+  } else {
+    const Side other = sender == Side::Front ? Side::Back : Side::Front;
+    SetSmallColor(view_, sender, FontColor::Red);
+    SetSmallColor(view_, other, FontColor::Black);
+    ++card.Misses;
+    view_.SetStatusText(kStatusWrong);
+    f_.RepeatCard = true;
+    view_.SetWrongEditValue(view_.WrongEditValue() + 1);
+  }
+}
+
+void StudySession::NextCard(Side answer_side) {
+  f_.CurrentIndex = view_.cbxShuffleTicked() ? RandomPick() : f_.CurrentIndex + 1;
+  // A card with nothing to answer ends the pass: the set starts over.
+  if (f_.CurrentIndex >= f_.TotalCards || SideOf(Card(f_.CurrentIndex), answer_side).empty()) {
+    f_.CurrentIndex = 0;
+  }
+}
+
+void StudySession::MemoFCFrontKeyPress(Side sender, char& key) {
+  CardBox& box = Memo(sender);
+  // The Enter that submitted an answer must not leave a line break behind.
+  if (box.Tag() == 0 && key == '\r') {
+    key = 0;
+  } else if (f_.RepeatCard) {
+    // The user is typing again: the card shown after the wrong answer goes.
+    view_.SmallFCFront().Clear();
+    view_.SmallFCBack().Clear();
+  }
+  box.SetTag(static_cast<signed char>(key));
+}
+
+void StudySession::MemoFCKeyUp(Side sender, VirtualKey& key, ShiftState shift) {
+  CardBox& box = Memo(sender);
+  // A read-only box holds the prompt, which must stay.
+  if (key == kKeyReturn && !shift.shift && !box.ReadOnly()) box.Clear();
+}
+
+}  // namespace mnemora

@@ -1,0 +1,155 @@
+#include "study/session.h"
+
+#include <ctime>
+#include <utility>
+
+#include "cards/errors.h"
+#include "cards/flashcard.h"
+#include "cards/setfile.h"
+
+namespace mnemora {
+namespace {
+
+// The part of a path after its last separator, the extension included.
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int PercentRight(int right, int attempts) {
+  return static_cast<int>(std::int64_t{right} * 100 / attempts);
+}
+
+std::string CloseQuestionText(std::string_view caption) {
+  std::string text(caption);
+  text += "\n\n";
+  text += kContinueQuestion;
+  return text;
+}
+
+std::uint32_t StudySession::ClockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+StudySession::StudySession(StudyView& view, SeedSource seed)
+    : view_(view), seed_(std::move(seed)) {}
+
+void StudySession::FormCreate() { f_.CurrentIndex = 0; }
+
+void StudySession::Initialize() {
+  random_.seed(seed_());
+  f_.CurrentNumber = 0;
+  f_.RepeatCard = false;
+  f_.CurrentIndex = 0;
+  f_.Attempts = 0;
+  f_.MissThreshold = 1;
+  view_.SetGaugeRightProgress(0);
+  f_.TotalCards = 0;
+  view_.SetRightEditValue(0);
+  view_.SetWrongEditValue(0);
+  view_.MemoFCFront().Clear();
+  view_.MemoFCBack().Clear();
+  view_.SmallFCFront().Clear();
+  view_.SmallFCBack().Clear();
+  view_.SetGroupBoxOptionsEnabled(true);
+  view_.SetButtonStartEnabled(true);
+  f_.SessionActive = false;
+  view_.SetStatusText(kStatusLoaded);
+}
+
+void StudySession::FreeSet() {
+  if (!f_.CardList) return;
+  FreeCards(*f_.CardList);
+  f_.CardList.reset();
+}
+
+void StudySession::ButtonLoadSetClick(const std::optional<std::string>& chosen_path) {
+  // Until a file is chosen the old set and its session stay as they are.
+  if (!chosen_path) return;
+  FreeSet();
+  f_.CardList = std::make_unique<LineList>();
+  Initialize();
+  // Read into a list of its own, so a file that fails to decode leaves an empty
+  // set rather than lines without cards.
+  LineList set;
+  set.LoadFromFile(*chosen_path);
+  DecodeSetLines(set);
+  const int total = AttachCards(set);
+  *f_.CardList = std::move(set);
+  f_.TotalCards = total;
+  view_.SetCaption("Studying " + FileNameOf(*chosen_path));
+  view_.SetLabelTotalCardsCaption(std::to_string(f_.TotalCards));
+}
+
+bool StudySession::FormCloseQuery(const CloseAsker& ask) const {
+  if (!f_.SessionActive) return true;
+  const CloseAnswer answer = ask(CloseQuestionText(view_.Caption()));
+  // Yes means "continue the session".
+  return answer != CloseAnswer::Yes && answer != CloseAnswer::Cancel;
+}
+
+void StudySession::FormClose() { FreeSet(); }
+
+void StudySession::ButtonStartClick(StartSender sender) {
+  if (!f_.CardList || f_.CardList->Empty()) {
+    view_.ShowMessage(kPleaseLoadASet);
+    return;
+  }
+  ResetMisses();
+  if (sender == StartSender::Button) {
+    view_.SetStatusText("");
+    if (view_.cbxShuffleTicked()) f_.CurrentIndex = RandomPick();
+  } else if (view_.CheckBoxAutoTicked()) {
+    LearnMissedCards();
+  }
+  // The repeat comes before the number, so the label names the card asked.
+  if (f_.RepeatCard) f_.CurrentIndex = f_.LastIndex;
+  f_.CurrentNumber = f_.CurrentIndex + 1;
+  view_.SetLabelCurrentCaption(std::to_string(f_.CurrentNumber));
+  f_.SessionActive = true;
+  view_.SetButtonStartEnabled(false);
+  view_.SetGroupBoxOptionsEnabled(false);
+  ShowPrompt();
+}
+
+CardBox& StudySession::Memo(Side side) {
+  return side == Side::Front ? view_.MemoFCFront() : view_.MemoFCBack();
+}
+
+FlashCard& StudySession::Card(int index) const {
+  if (!f_.CardList) throw IndexError(index);
+  // Every line of an opened set carries its card: a set is only kept whole.
+  return *CardAt(*f_.CardList, index);
+}
+
+int StudySession::RandomPick() {
+  return std::uniform_int_distribution<int>(0, f_.TotalCards - 1)(random_);
+}
+
+void StudySession::ResetMisses() {
+  FlashCard& card = Card(f_.CurrentIndex);
+  if (card.Misses < 0) card.Misses = 0;
+}
+
+void StudySession::LearnMissedCards() {
+  // Skips ahead to the next card missed before; never wraps to the start.
+  for (int i = f_.CurrentIndex; i < f_.TotalCards; ++i) {
+    if (Card(i).Misses >= f_.MissThreshold) {
+      f_.CurrentIndex = i;
+      return;
+    }
+  }
+}
+
+void StudySession::ShowPrompt() {
+  const FlashCard& card = Card(f_.CurrentIndex);
+  const bool show_front = view_.CheckBoxShowFrontTicked();
+  CardBox& prompt = Memo(show_front ? Side::Front : Side::Back);
+  CardBox& answer = Memo(show_front ? Side::Back : Side::Front);
+  prompt.SetReadOnly(true);
+  answer.SetReadOnly(false);
+  answer.Clear();
+  prompt.SetText(show_front ? card.Front : card.Back);
+}
+
+}  // namespace mnemora
