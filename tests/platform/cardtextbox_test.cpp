@@ -1,0 +1,310 @@
+#include "platform/cardtextbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTextBlock>
+
+#include "tests/platform/wired_box.h"
+
+namespace mnemora::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string AllBytes() {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+struct Keystroke {
+  const char* name;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  QString text;
+  Log events;
+  std::string text_after;  // of a box that held "ab" with the caret at its end
+};
+
+void PrintTo(const Keystroke& c, std::ostream* os) { *os << c.name; }
+
+class KeystrokeTest : public ::testing::TestWithParam<Keystroke> {};
+
+// Qt Test's simulated events carry text for Enter, Backspace and Ctrl+letter;
+// real X11 events carry none. Both must raise the same events and edit alike.
+TEST_P(KeystrokeTest, RaisesDownPressUpAndEditsAsTheKeySays) {
+  const Keystroke& k = GetParam();
+  WiredBox w;
+  w.box.SetText("ab");
+  w.box.SetSelStart(2);
+  SendKey(w.box, k.key, k.modifiers, k.text);
+  EXPECT_EQ(w.log, k.events);
+  EXPECT_EQ(w.box.Text(), k.text_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeystrokeTest,
+    ::testing::Values(
+        Keystroke{"Enter", Qt::Key_Return, {}, "", {"down 0D", "press 0D", "up 0D"}, "ab\r\n"},
+        Keystroke{
+            "EnterText", Qt::Key_Return, {}, "\r", {"down 0D", "press 0D", "up 0D"}, "ab\r\n"},
+        Keystroke{"KeypadEnter",
+                  Qt::Key_Enter,
+                  Qt::KeypadModifier,
+                  "",
+                  {"down 0D", "press 0D", "up 0D"},
+                  "ab\r\n"},
+        Keystroke{"KeypadEnterText",
+                  Qt::Key_Enter,
+                  Qt::KeypadModifier,
+                  "\r",
+                  {"down 0D", "press 0D", "up 0D"},
+                  "ab\r\n"},
+        Keystroke{"CtrlEnter",
+                  Qt::Key_Return,
+                  Qt::ControlModifier,
+                  "",
+                  {"down 0D C", "press 0D", "up 0D C"},
+                  "ab\r\n"},
+        Keystroke{"AltEnter",
+                  Qt::Key_Return,
+                  Qt::AltModifier,
+                  "",
+                  {"down 0D A", "press 0D", "up 0D A"},
+                  "ab\r\n"},
+        Keystroke{"Backspace", Qt::Key_Backspace, {}, "", {"down 08", "press 08", "up 08"}, "a"},
+        Keystroke{
+            "BackspaceText", Qt::Key_Backspace, {}, "\b", {"down 08", "press 08", "up 08"}, "a"},
+        Keystroke{"CtrlA",
+                  Qt::Key_A,
+                  Qt::ControlModifier,
+                  "",
+                  {"down 41 C", "press 01", "up 41 C"},
+                  "ab"},
+        Keystroke{"CtrlAText",
+                  Qt::Key_A,
+                  Qt::ControlModifier,
+                  "\x01",
+                  {"down 41 C", "press 01", "up 41 C"},
+                  "ab"},
+        Keystroke{"CtrlShiftZ",
+                  Qt::Key_Z,
+                  Qt::ControlModifier | Qt::ShiftModifier,
+                  "",
+                  {"down 5A SC", "press 1A", "up 5A SC"},
+                  "ab"},
+        Keystroke{"Escape", Qt::Key_Escape, {}, "", {"down 1B", "press 1B", "up 1B"}, "ab"},
+        Keystroke{"Letter", Qt::Key_A, {}, "a", {"down 41", "press 61", "up 41"}, "aba"},
+        Keystroke{"ShiftLetter",
+                  Qt::Key_A,
+                  Qt::ShiftModifier,
+                  "A",
+                  {"down 41 S", "press 41", "up 41 S"},
+                  "abA"},
+        Keystroke{"KeypadDigit",
+                  Qt::Key_5,
+                  Qt::KeypadModifier,
+                  "5",
+                  {"down 65", "press 35", "up 65"},
+                  "ab5"},
+        Keystroke{"Semicolon", Qt::Key_Semicolon, {}, ";", {"down BA", "press 3B", "up BA"}, "ab;"},
+        Keystroke{"NoBreakSpace", Qt::Key_nobreakspace, {}, "\u00A0", {"press A0"}, "ab\xA0"},
+        Keystroke{"LetterOfAnotherLayout", Qt::Key_Eacute, {}, "\u00E9", {"press E9"}, "ab\xE9"},
+        Keystroke{"Up", Qt::Key_Up, {}, "", {"down 26", "up 26"}, "ab"},
+        Keystroke{
+            "CtrlDown", Qt::Key_Down, Qt::ControlModifier, "", {"down 28 C", "up 28 C"}, "ab"},
+        Keystroke{"Home", Qt::Key_Home, {}, "", {"down 24", "up 24"}, "ab"},
+        // X11 gives Delete the text DEL, which types nothing.
+        Keystroke{"Delete", Qt::Key_Delete, {}, "\x7f", {"down 2E", "up 2E"}, "ab"},
+        Keystroke{"Unstorable", Qt::Key_unknown, {}, "\u0101", {}, "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CardTextBoxTest, ShiftEnterTypesACrLfBreakNotALineSeparator) {
+  WiredBox w;
+  QTest::keyClicks(&w.box, "a");
+  QTest::keyClick(&w.box, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(&w.box, "b");
+  EXPECT_EQ(w.box.Text(), "a\r\nb");
+  EXPECT_EQ(w.box.SelStart(), 4);
+  EXPECT_EQ(w.box.blockCount(), 2);
+  EXPECT_FALSE(w.box.document()->toRawText().contains(QChar::LineSeparator));
+  EXPECT_EQ(w.box.Tag(), 'b');
+}
+
+TEST(CardTextBoxTest, HeldKeyRepeatsDownAndPressButRaisesOneUp) {
+  WiredBox w;
+  for (bool repeat : {false, true}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, {}, "x", repeat);
+    QApplication::sendEvent(&w.box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, {}, "x", !repeat);
+    QApplication::sendEvent(&w.box, &release);
+  }
+  EXPECT_EQ(w.log, (Log{"down 58", "press 78", "down 58", "press 78", "up 58"}));
+  EXPECT_EQ(w.box.Text(), "xx");
+}
+
+TEST(CardTextBoxTest, SwallowedKeyDownSkipsTheKeyButItsCharacterStillArrives) {
+  CardTextBox box;
+  box.SetText("ab");
+  box.SetSelStart(2);
+  std::vector<int> pressed;
+  box.OnKeyDown = [](CardTextBox&, VirtualKey& key, ShiftState) { key = 0; };
+  box.OnKeyPress = [&pressed](CardTextBox&, char& key) { pressed.push_back(key); };
+  QTest::keyClick(&box, Qt::Key_Home);
+  EXPECT_EQ(box.SelStart(), 2);
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_EQ(pressed, std::vector<int>{'\r'});
+  EXPECT_EQ(box.Text(), "ab\r\n");
+}
+
+struct PressRule {
+  const char* name;
+  int key;
+  QString text;
+  char from;
+  char to;
+  std::string text_after;  // of a box that held "ab" with the caret at its end
+};
+
+void PrintTo(const PressRule& c, std::ostream* os) { *os << c.name; }
+
+class KeyPressRuleTest : public ::testing::TestWithParam<PressRule> {};
+
+TEST_P(KeyPressRuleTest, TheBoxTypesTheCharacterAsTheHandlerLeftIt) {
+  const PressRule& rule = GetParam();
+  CardTextBox box;
+  box.SetText("ab");
+  box.SetSelStart(2);
+  box.OnKeyPress = [&rule](CardTextBox&, char& key) {
+    if (key == rule.from) key = rule.to;
+  };
+  SendKey(box, rule.key, {}, rule.text);
+  EXPECT_EQ(box.Text(), rule.text_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, KeyPressRuleTest,
+    ::testing::Values(PressRule{"SwallowedLetter", Qt::Key_X, "x", 'x', 0, "ab"},
+                      PressRule{"SwallowedCr", Qt::Key_Return, "", '\r', 0, "ab"},
+                      PressRule{"SwallowedBackspace", Qt::Key_Backspace, "", '\b', 0, "ab"},
+                      PressRule{"ChangedLetter", Qt::Key_X, "x", 'x', 'y', "aby"},
+                      PressRule{"LetterMadeCr", Qt::Key_X, "x", 'x', '\r', "ab\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CardTextBoxTest, ReadOnlyBoxRaisesItsEventsButKeepsItsText) {
+  WiredBox w;
+  w.box.SetText("ab");
+  w.box.SetReadOnly(true);
+  QApplication::clipboard()->setText("pasted");
+  QTest::keyClicks(&w.box, "x");
+  QTest::keyClick(&w.box, Qt::Key_Return);
+  QTest::keyClick(&w.box, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(&w.box, Qt::Key_Backspace);
+  QTest::keyClick(&w.box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(w.box.Text(), "ab");
+  // Qt Test presses and releases the modifier keys around a chord, as a keyboard does.
+  EXPECT_EQ(w.log, (Log{"down 58", "press 78", "up 58", "down 0D", "press 0D", "up 0D", "down 10 S",
+                        "down 0D S", "press 0D", "up 0D S", "up 10", "down 08", "press 08", "up 08",
+                        "down 11 C", "down 56 C", "press 16", "up 56 C", "up 11"}));
+  EXPECT_EQ(w.box.Tag(), 0x16);
+}
+
+class TextRoundTripTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TextRoundTripTest, EveryBytePutInComesOutUnchanged) {
+  CardTextBox box;
+  box.SetText(GetParam());
+  EXPECT_EQ(box.Text(), GetParam());
+}
+
+const std::string kTexts[] = {AllBytes(), "a\r\nb",      "\r",      "\n",       "\n\r",
+                              "\r\r\n\n", "\xA0 x \xA0", "end\r\n", "\r\n\r\n", ""};
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRoundTripTest, ::testing::ValuesIn(kTexts));
+
+TEST(CardTextBoxTest, ReplacingOneTextByAnotherKeepsEveryByte) {
+  CardTextBox box;
+  for (const std::string& text : kTexts) {
+    for (const std::string& next : kTexts) {
+      box.SetText(text);
+      box.SetText(next);
+      ASSERT_EQ(box.Text(), next);
+    }
+  }
+}
+
+TEST(CardTextBoxTest, ShowsCrLfAsALineBreakAndLoneCrOrLfAsAMark) {
+  CardTextBox box;
+  box.SetText("a\r\nb\rc\nd");
+  EXPECT_EQ(box.blockCount(), 2);
+  EXPECT_EQ(box.document()->toRawText(), QString::fromUtf16(u"a\u2029b\u240Dc\u240Ad"));
+}
+
+TEST(CardTextBoxTest, SelStartCountsTheTwoBytesOfEveryLineBreak) {
+  CardTextBox box;
+  box.SetText("ab\r\ncd\r\n\re");
+  const std::pair<int, int> set_and_read[] = {{-1, 0}, {0, 0}, {2, 2}, {3, 2},   {4, 4},  {6, 6},
+                                              {7, 6},  {8, 8}, {9, 9}, {10, 10}, {11, 10}};
+  for (const auto& [set, read] : set_and_read) {
+    box.SetSelStart(set);
+    EXPECT_EQ(box.SelStart(), read) << "set " << set;
+    EXPECT_FALSE(box.textCursor().hasSelection());
+  }
+}
+
+TEST(CardTextBoxTest, RefusesPastedTextThatWindows1252CannotHold) {
+  CardTextBox box;
+  box.SetText("ab");
+  box.SetSelStart(2);
+  QApplication::clipboard()->setText(QString::fromUtf16(u"x\u0101"));
+  EXPECT_FALSE(box.canPaste());
+  box.paste();
+  EXPECT_EQ(box.Text(), "ab");
+  QApplication::clipboard()->setText(QString::fromUtf16(u"x\ny\r\nz\u2028\u00E9"));
+  box.paste();
+  EXPECT_EQ(box.Text(), "abx\r\ny\r\nz\r\n\xE9");
+}
+
+TEST(CardTextBoxTest, CopyAndPasteKeepEveryByte) {
+  CardTextBox from;
+  from.SetText(AllBytes());
+  from.selectAll();
+  from.copy();
+  CardTextBox to;
+  to.paste();
+  EXPECT_EQ(to.Text(), AllBytes());
+}
+
+TEST(CardTextBoxTest, ComposedCharactersAreTypedOrRefusedLikeKeys) {
+  WiredBox w;
+  for (const char16_t* commit : {u"\u00E9", u"\u0101"}) {
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf16(commit));
+    QApplication::sendEvent(&w.box, &event);
+  }
+  EXPECT_EQ(w.box.Text(), "\xE9");
+  EXPECT_EQ(w.log, Log{"press E9"});
+  EXPECT_EQ(w.box.Tag(), static_cast<signed char>('\xE9'));
+}
+
+TEST(CardTextBoxTest, TabAndShiftTabMoveTheFocusInsteadOfTyping) {
+  QWidget window;
+  auto* first = new CardTextBox(&window);
+  auto* second = new CardTextBox(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_TRUE(second->hasFocus());
+  QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_EQ(first->Text(), "");
+  EXPECT_EQ(second->Text(), "");
+}
+
+}  // namespace
+}  // namespace mnemora::testing
