@@ -1,0 +1,43 @@
+#!/bin/sh
+# Draws the banner picture of the main window and the About box: the program's
+# name in gold serif letters with a shadow, on a deep blue band, next to a small
+# fan of cards. Needs ImageMagick (Debian: imagemagick) and fonts-dejavu-extra.
+# Run it from anywhere; it rewrites banner.jpg beside itself.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+font=/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+width=253
+height=48
+size=${width}x${height}
+
+# The band: a vertical blue gradient with a lighter line along the top edge.
+convert -size "$size" gradient:'#2b4f7e'-'#0e1f38' \
+  -fill '#6f93c2' -draw 'line 0,0 252,0' "$work/band.png"
+
+# The card fan: three tilted cards, the front one with two ruled lines.
+convert -size 56x48 xc:none -stroke '#0b1626' -strokewidth 1 \
+  -fill '#d9c27a' -draw 'polygon 8,14 30,6 36,28 14,36' \
+  -fill '#f0e2b0' -draw 'polygon 12,12 36,10 36,34 12,36' \
+  -fill '#fffaf0' -draw 'polygon 16,10 40,14 36,38 12,34' \
+  -stroke '#9db3d6' -draw 'line 19,19 35,22' -draw 'line 18,25 34,28' \
+  "$work/cards.png"
+
+# The name: a gold gradient seen through the letters, a soft dark shadow below.
+convert -size "$size" xc:black -font "$font" -pointsize 33 -fill white \
+  -annotate +58+36 'Mnemora' "$work/mask.png"
+convert -size "$size" gradient:'#fff3b8'-'#c08a1e' "$work/gold.png"
+convert "$work/gold.png" "$work/mask.png" -alpha off -compose CopyOpacity -composite \
+  "$work/letters.png"
+convert "$work/mask.png" -blur 0x2 -level 0,60% "$work/shadowmask.png"
+convert -size "$size" xc:'#050b14' "$work/shadowmask.png" -alpha off \
+  -compose CopyOpacity -composite "$work/shadow.png"
+
+convert "$work/band.png" \
+  "$work/cards.png" -geometry +2+0 -compose Over -composite \
+  "$work/shadow.png" -geometry +2+2 -compose Over -composite \
+  "$work/letters.png" -geometry +0+0 -compose Over -composite \
+  -strip -sampling-factor 4:4:4 -quality 92 "$here/banner.jpg"

@@ -1,0 +1,40 @@
+#include "app/childhost.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+namespace mnemora {
+
+ChildHost::ChildHost(QWidget* form) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  form->setMinimumSize(form->size());
+  setWidget(form);
+  setWindowTitle(form->windowTitle());
+  connect(form, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+}
+
+bool ChildHost::AgreesToClose() {
+  if (Form() == nullptr) return true;
+  QCloseEvent query;
+  // The application's catch reports an exception from the query and answers
+  // false; the close that asked must then stop.
+  const bool answered = QCoreApplication::sendEvent(Form(), &query);
+  return answered && query.isAccepted();
+}
+
+QSize ChildHost::sizeHint() const {
+  return Form() != nullptr ? Form()->minimumSize() : QScrollArea::sizeHint();
+}
+
+// The form is asked once; when it agrees, it goes with the frame window that
+// holds this host, so its close event does not run a second time.
+void ChildHost::closeEvent(QCloseEvent* event) {
+  if (AgreesToClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace mnemora

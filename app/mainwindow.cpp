@@ -1,0 +1,159 @@
+#include "app/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <memory>
+
+#include "app/aboutbox.h"
+#include "app/banner.h"
+#include "app/childhost.h"
+#include "app/placement.h"
+#include "editor/newset.h"
+#include "platform/dialogs.h"
+#include "platform/formfont.h"
+#include "platform/pictures.h"
+#include "study/studywindow.h"
+
+namespace mnemora {
+namespace {
+
+constexpr QSize kWindowSize(601, 554);
+constexpr int kBannerHeight = 49;
+constexpr QSize kToolButtonSize(65, 36);
+// Inside the tool bar's two-pixel etched edge.
+constexpr int kToolBarEdge = 2;
+
+// Child windows get a system menu, a minimise box and a close box, and no
+// maximise box: they are laid out for one size and only scroll when smaller.
+constexpr Qt::WindowFlags kChildFlags = Qt::SubWindow | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowCloseButtonHint;
+
+// The tool bar's picture list; its buttons show pictures 0, 1 and 5.
+std::array<QIcon, 6> ToolBarPictures() {
+  return {Picture(PictureId::FlashCards), Picture(PictureId::Study),   Picture(PictureId::NewSet),
+          Picture(PictureId::OpenSet),    Picture(PictureId::SaveSet), Picture(PictureId::About)};
+}
+
+}  // namespace
+
+TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent), ImageList1(ToolBarPictures()) {
+  setObjectName(QStringLiteral("FormMain"));
+  setWindowTitle(QStringLiteral("Mnemora"));
+  setWindowIcon(Picture(PictureId::AppIcon));
+  setFont(FormFont());
+  resize(kWindowSize);
+
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Panel1 = new QFrame(client);
+  layout->addWidget(Panel1);
+  MdiArea = new QMdiArea(client);
+  MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  layout->addWidget(MdiArea, 1);
+  setCentralWidget(client);
+  BuildBanner();
+}
+
+void TFormMain::BuildBanner() {
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(kBannerHeight);
+
+  // Inside the panel's one-pixel bevel.
+  Image1 = MakeBannerImage(Panel1, QRect(1, 1, 257, 47));
+
+  // A bar of fixed size and place: it stays where it is when the frame is
+  // resized, and holds its three buttons in one row.
+  ToolBar1 = new QFrame(Panel1);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  ToolBar1->setGeometry(392, 2, 200, 40);
+  ButtonNew = AddToolButton("ButtonNew", QStringLiteral(" FlashCards "),
+                            QStringLiteral("New/Edit Flashcard set"), 0);
+  ButtonStudy = AddToolButton("ButtonStudy", QStringLiteral("Study"),
+                              QStringLiteral("Study Flashcard set"), 1);
+  ButtonAbout =
+      AddToolButton("ButtonAbout", QStringLiteral("About"), QStringLiteral("About Mnemora"), 5);
+  connect(ButtonNew, &QToolButton::clicked, this, &TFormMain::ButtonNewClick);
+  connect(ButtonStudy, &QToolButton::clicked, this, &TFormMain::ButtonStudyClick);
+  connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
+}
+
+QToolButton* TFormMain::AddToolButton(const char* name, const QString& caption, const QString& hint,
+                                      int picture) {
+  const int index = static_cast<int>(ToolBar1->findChildren<QToolButton*>().size());
+  auto* button = new QToolButton(ToolBar1);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setIcon(ImageList1.at(static_cast<std::size_t>(picture)));
+  button->setIconSize(QSize(16, 16));
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setGeometry(
+      QRect(QPoint(kToolBarEdge + index * kToolButtonSize.width(), kToolBarEdge), kToolButtonSize));
+  return button;
+}
+
+// The size and place are those of the outer frame, which is known only once the
+// window exists. Where the window system tells it only after the window is on
+// the screen (X11), the client area takes the whole size.
+void TFormMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  resize(kWindowSize.shrunkBy(frame));
+  move(CentredOnDesktop(kWindowSize, Desktop()));
+}
+
+QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {
+  QMdiSubWindow* window = MdiArea->addSubWindow(new ChildHost(form), kChildFlags);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  // A form that closes itself takes its frame window with it. Queued, so that
+  // a frame window being deleted together with its form drops the call.
+  connect(form, &QObject::destroyed, window, &QWidget::close, Qt::QueuedConnection);
+  window->resize(window->sizeHint());
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  window->move(CascadePosition(static_cast<int>(MdiArea->subWindowList().size()) - 1,
+                               window->size(), MdiArea->viewport()->size(), step));
+  window->show();
+  MdiArea->setActiveSubWindow(window);
+  return window;
+}
+
+void TFormMain::ButtonNewClick() {
+  ++SetCounter;
+  const QString name = QStringLiteral("FlashCardSet") + QString::number(SetCounter);
+  ShowChild(std::make_unique<TFormNewSet>(this, name).release());
+}
+
+void TFormMain::ButtonStudyClick() { ShowChild(std::make_unique<TFormStudySet>(this).release()); }
+
+void TFormMain::ButtonAboutClick() {
+  const auto box = std::make_unique<TAboutBox>(this);
+  Dialogs().Modal(*box);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    auto* host = qobject_cast<ChildHost*>(window->widget());
+    if (host != nullptr && !host->AgreesToClose()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+}  // namespace mnemora
