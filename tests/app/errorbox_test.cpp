@@ -2,6 +2,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "cards/errors.h"
 #include "platform/dialogs.h"
 #include "tests/support/qt_printers.h"
@@ -11,6 +15,17 @@ namespace mnemora {
 namespace {
 
 using testing::Scripted;
+
+// The exception unwinds through Qt's widget frames, which Debian's Qt builds
+// without exception cleanups, so the copy of the mouse event and the QPointer
+// guard that they hold are never freed (a few hundred bytes). That leak is
+// Qt's; the leak check looks away during this one click.
+void ClickThrowing(QPushButton& button) {
+#if defined(__SANITIZE_ADDRESS__)
+  const __lsan::ScopedDisabler leaks_inside_qt;
+#endif
+  QTest::mouseClick(&button, Qt::LeftButton);
+}
 
 TEST(ErrorBoxText, AppendsAFullStopAfterACharacterAboveIt) {
   const std::pair<QString, QString> cases[] = {
@@ -40,10 +55,8 @@ TEST(ErrorBox, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
   int clicks = 0;
   QObject::connect(&failing, &QPushButton::clicked, [] { throw Error("Cannot open file x.qcd"); });
   QObject::connect(&working, &QPushButton::clicked, [&clicks] { ++clicks; });
-  failing.show();
-  working.show();
 
-  QTest::mouseClick(&failing, Qt::LeftButton);
+  ClickThrowing(failing);
   ASSERT_EQ(Scripted().messages.size(), 1u);
   const MessageRequest& box = Scripted().messages[0];
   EXPECT_EQ(box.title, "Mnemora");
