@@ -58,6 +58,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent), ImageList1(ToolBarP
   layout->addWidget(Panel1);
   MdiArea = new QMdiArea(client);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   layout->addWidget(MdiArea, 1);
   setCentralWidget(client);
   BuildBanner();
@@ -126,7 +128,7 @@ QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {
   window->resize(window->sizeHint());
   const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
   window->move(CascadePosition(static_cast<int>(MdiArea->subWindowList().size()) - 1,
-                               window->size(), MdiArea->viewport()->size(), step));
+                               MdiArea->viewport()->size(), step));
   window->show();
   MdiArea->setActiveSubWindow(window);
   return window;

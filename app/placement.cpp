@@ -11,9 +11,8 @@ QPoint CentredOnDesktop(QSize outer, const QRect& desktop) {
           std::max(0, desktop.y() + (desktop.height() - outer.height()) / 2)};
 }
 
-QPoint CascadePosition(int index, QSize window, QSize area, int step) {
-  const int room = std::min(area.width() - window.width(), area.height() - window.height());
-  const int places = std::max(0, room) / step + 1;
+QPoint CascadePosition(int index, QSize area, int step) {
+  const int places = std::max(0, std::min(area.width(), area.height()) / 2) / step + 1;
   const int offset = (index % places) * step;
   return {offset, offset};
 }

@@ -12,8 +12,9 @@ QPoint CentredOnDesktop(QSize outer, const QRect& desktop);
 
 // Where the index-th window opened in a frame stands: each one a step further
 // right and down than the one before, back to the top left corner once the next
-// would stick out of the frame's area.
-QPoint CascadePosition(int index, QSize window, QSize area, int step);
+// would start past the middle of the frame's area. Windows that then stick out
+// are reached with the frame's scroll bars.
+QPoint CascadePosition(int index, QSize area, int step);
 
 // The available area of the screen that new windows appear on.
 QRect Desktop();

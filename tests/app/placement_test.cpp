@@ -27,20 +27,20 @@ TEST(CentredOnDesktop, CentresAndNeverGoesAboveOrLeftOfTheOrigin) {
   }
 }
 
-TEST(CascadePosition, StepsDownRightAndWrapsBeforeLeavingTheArea) {
-  const QSize window(460, 340);
+TEST(CascadePosition, StepsDownRightAndWrapsPastTheMiddleOfTheArea) {
+  // The shorter side is 505: windows start at most 252 pixels in, eleven steps.
   const QSize area(601, 505);
-  // Room for 141 pixels across, so six steps of 24 fit: offsets 0 to 120.
-  const int expected[] = {0, 24, 48, 72, 96, 120, 0, 24};
-  for (int index = 0; index < 8; ++index) {
-    EXPECT_EQ(CascadePosition(index, window, area, 24), QPoint(expected[index], expected[index]))
-        << index;
+  const int expected[] = {0, 24, 48, 72, 96, 120, 144, 168, 192, 216, 240, 0, 24};
+  for (int index = 0; index < 13; ++index) {
+    EXPECT_EQ(CascadePosition(index, area, 24), QPoint(expected[index], expected[index])) << index;
   }
 }
 
-TEST(CascadePosition, AWindowLargerThanTheAreaStaysInTheCorner) {
-  for (int index = 0; index < 3; ++index) {
-    EXPECT_EQ(CascadePosition(index, {700, 500}, {601, 505}, 24), QPoint(0, 0));
+TEST(CascadePosition, ATinyAreaKeepsEveryWindowInTheCorner) {
+  for (const QSize area : {QSize(40, 600), QSize(0, 0), QSize(-10, 30)}) {
+    for (int index = 0; index < 3; ++index) {
+      EXPECT_EQ(CascadePosition(index, area, 24), QPoint(0, 0)) << area.width() << " " << index;
+    }
   }
 }
 
