@@ -17,6 +17,7 @@
 #include "editor/newset.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
+#include "platform/handlers.h"
 #include "platform/pictures.h"
 #include "study/studywindow.h"
 
@@ -85,9 +86,9 @@ void TFormMain::BuildBanner() {
                               QStringLiteral("Study Flashcard set"), 1);
   ButtonAbout =
       AddToolButton("ButtonAbout", QStringLiteral("About"), QStringLiteral("About Mnemora"), 5);
-  connect(ButtonNew, &QToolButton::clicked, this, &TFormMain::ButtonNewClick);
-  connect(ButtonStudy, &QToolButton::clicked, this, &TFormMain::ButtonStudyClick);
-  connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
+  Connect(ButtonNew, &QToolButton::clicked, this, &TFormMain::ButtonNewClick);
+  Connect(ButtonStudy, &QToolButton::clicked, this, &TFormMain::ButtonStudyClick);
+  Connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
 }
 
 QToolButton* TFormMain::AddToolButton(const char* name, const QString& caption, const QString& hint,

@@ -12,6 +12,7 @@
 
 #include "cards/errors.h"
 #include "platform/boxtext.h"
+#include "platform/handlers.h"
 #include "platform/keyevents.h"
 #include "platform/win1252.h"
 
@@ -89,8 +90,10 @@ void CardTextBox::keyPressEvent(QKeyEvent* event) {
   VirtualKey key = VirtualKeyOf(*event);
   bool own_handling = true;
   if (key != 0 && OnKeyDown) {
-    OnKeyDown(*this, key, ShiftStateOf(event->modifiers()));
-    own_handling = key != 0;
+    // A handler that failed has had its say: the key does nothing more, but
+    // its character still arrives, as the keystroke's second message would.
+    own_handling =
+        Guard([&] { OnKeyDown(*this, key, ShiftStateOf(event->modifiers())); }) && key != 0;
   }
   const TypedChar typed = TypedCharOf(*event);
   switch (typed.kind) {
@@ -104,7 +107,7 @@ void CardTextBox::keyPressEvent(QKeyEvent* event) {
       // Raised even after a swallowed key down: the character is a keystroke's
       // second message, and the windows' key-press handlers count on seeing it.
       char byte = typed.byte;
-      if (OnKeyPress) OnKeyPress(*this, byte);
+      if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
       if (byte != 0) Type(byte, typed.byte, *event);
       break;
     }
@@ -130,7 +133,7 @@ void CardTextBox::Type(char byte, char typed, QKeyEvent& event) {
 void CardTextBox::keyReleaseEvent(QKeyEvent* event) {
   VirtualKey key = VirtualKeyOf(*event);
   if (!event->isAutoRepeat() && key != 0 && OnKeyUp) {
-    OnKeyUp(*this, key, ShiftStateOf(event->modifiers()));
+    if (!Guard([&] { OnKeyUp(*this, key, ShiftStateOf(event->modifiers())); })) key = 0;
     if (key == 0) {
       event->accept();
       return;
@@ -150,7 +153,7 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
   QString commit;
   if (std::optional<std::string> bytes = ToWin1252(event->commitString())) {
     for (char byte : *bytes) {
-      if (OnKeyPress) OnKeyPress(*this, byte);
+      if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
       if (byte != 0) commit += BoxTextOfTyped(byte);
     }
   } else {

@@ -20,7 +20,7 @@ ensure_packages() {
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libjpeg-dev libgl-dev)
 # Qt's X11 platform plugin and a font: a bare machine has neither.
-RUN_PACKAGES=(qt6-qpa-plugins libxcb-cursor0 fonts-dejavu-core)
+RUN_PACKAGES=(qt6-qpa-plugins libxcb-cursor0 fonts-dejavu-core fonts-liberation2)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
 
 # configure_and_build <build dir> [cmake options...]

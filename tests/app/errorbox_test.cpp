@@ -2,12 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "cards/errors.h"
 #include "platform/dialogs.h"
+#include "platform/handlers.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -16,16 +13,11 @@ namespace {
 
 using testing::Scripted;
 
-// The exception unwinds through Qt's widget frames, which Debian's Qt builds
-// without exception cleanups, so the copy of the mouse event and the QPointer
-// guard that they hold are never freed (a few hundred bytes). That leak is
-// Qt's; the leak check looks away during this one click.
-void ClickThrowing(QPushButton& button) {
-#if defined(__SANITIZE_ADDRESS__)
-  const __lsan::ScopedDisabler leaks_inside_qt;
-#endif
-  QTest::mouseClick(&button, Qt::LeftButton);
-}
+// An event handler that fails, for the catch of last resort.
+class FailingObject : public QObject {
+ protected:
+  void customEvent(QEvent*) override { throw Error("List index out of bounds (3)"); }
+};
 
 TEST(ErrorBoxText, AppendsAFullStopAfterACharacterAboveIt) {
   const std::pair<QString, QString> cases[] = {
@@ -53,10 +45,16 @@ TEST(ErrorBox, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
   QPushButton failing;
   QPushButton working;
   int clicks = 0;
-  QObject::connect(&failing, &QPushButton::clicked, [] { throw Error("Cannot open file x.qcd"); });
-  QObject::connect(&working, &QPushButton::clicked, [&clicks] { ++clicks; });
+  struct Handlers : QObject {
+    explicit Handlers(int* count) : clicks(count) {}
+    void Fail() { throw Error("Cannot open file x.qcd"); }
+    void Count() { ++*clicks; }
+    int* clicks;
+  } handlers(&clicks);
+  Connect(&failing, &QPushButton::clicked, &handlers, &Handlers::Fail);
+  Connect(&working, &QPushButton::clicked, &handlers, &Handlers::Count);
 
-  ClickThrowing(failing);
+  QTest::mouseClick(&failing, Qt::LeftButton);
   ASSERT_EQ(Scripted().messages.size(), 1u);
   const MessageRequest& box = Scripted().messages[0];
   EXPECT_EQ(box.title, "Mnemora");
@@ -67,6 +65,15 @@ TEST(ErrorBox, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
   QTest::mouseClick(&working, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Scripted().messages.size(), 1u);
+}
+
+TEST(ErrorBox, AnExceptionThatEscapesAnEventIsShownByTheApplication) {
+  FailingObject failing;
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&failing, &event);
+  ASSERT_EQ(Scripted().messages.size(), 1u);
+  EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(Scripted().messages[0].text, "List index out of bounds (3)");
 }
 
 }  // namespace
