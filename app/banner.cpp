@@ -13,24 +13,32 @@ static void RegisterAppResources() { Q_INIT_RESOURCE(app); }
 
 namespace mnemora {
 
-QByteArray BannerJpeg() {
+QByteArray BannerJpeg(BannerScale scale) {
   static const bool registered = (RegisterAppResources(), true);
   (void)registered;
-  QFile file(QStringLiteral(":/mnemora/banner.jpg"));
+  QFile file(scale == BannerScale::Double ? QStringLiteral(":/mnemora/banner@2x.jpg")
+                                          : QStringLiteral(":/mnemora/banner.jpg"));
   if (!file.open(QIODevice::ReadOnly)) {
     throw Error("Cannot open file " + file.fileName().toStdString());
   }
   return file.readAll();
 }
 
-QPixmap BannerPicture() { return QPixmap::fromImage(DecodeJpeg(BannerJpeg())); }
+QPixmap BannerPicture(qreal device_pixel_ratio) {
+  if (device_pixel_ratio <= 1.0) return QPixmap::fromImage(DecodeJpeg(BannerJpeg()));
+  // Shrinking the double-size picture for ratios between 1 and 2 keeps it
+  // sharper than blowing up the single one would.
+  QPixmap pixmap = QPixmap::fromImage(DecodeJpeg(BannerJpeg(BannerScale::Double)));
+  pixmap.setDevicePixelRatio(2.0);
+  return pixmap;
+}
 
 QLabel* MakeBannerImage(QWidget* parent, const QRect& geometry) {
   auto* image = new QLabel(parent);
   image->setObjectName(QStringLiteral("Image1"));
   image->setGeometry(geometry);
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  image->setPixmap(BannerPicture());
+  image->setPixmap(BannerPicture(image->devicePixelRatioF()));
   return image;
 }
 

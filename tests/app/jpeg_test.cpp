@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,6 +66,36 @@ TEST(DecodeJpeg, DecodesTheBannerAtItsSize) {
   const QColor band = banner.pixelColor(200, 46);
   EXPECT_GT(band.blue(), band.red() + 10);
   EXPECT_LT(band.value(), 100);
+}
+
+// Average difference of the colour channels, 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y);
+      const QColor q = b.pixelColor(x, y);
+      sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+             std::abs(p.blue() - q.blue());
+    }
+  }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+TEST(BannerPicture, ScaledScreensGetTheSamePictureDrawnAtTwiceTheSize) {
+  const QPixmap single = BannerPicture(1.0);
+  EXPECT_EQ(single.size(), QSize(253, 48));
+  for (qreal ratio : {1.5, 2.0}) {
+    const QPixmap doubled = BannerPicture(ratio);
+    EXPECT_EQ(doubled.size(), QSize(506, 96)) << ratio;
+    EXPECT_EQ(doubled.deviceIndependentSize(), QSizeF(253, 48)) << ratio;
+  }
+  // Shrunk back to the single size it must be that very picture, not another.
+  const QImage shrunk =
+      BannerPicture(2.0).toImage().scaled(253, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_LT(MeanDifference(shrunk, single.toImage()), 12.0);
+  EXPECT_GT(MeanDifference(shrunk, single.toImage().mirrored(true, false)), 25.0)
+      << "the comparison must tell pictures apart";
 }
 
 TEST(DecodeJpeg, DecodesGreyAndColourPicturesOfAnySize) {
