@@ -1,0 +1,30 @@
+# cpack -G DEB from the build folder makes mnemora_<version>_<arch>.deb.
+
+set(MNEMORA_PACKAGE_MAINTAINER "Mnemora developers <mnemora@localhost>"
+    CACHE STRING "The Maintainer field of the Debian package")
+
+set(CPACK_PACKAGE_NAME mnemora)
+set(CPACK_PACKAGE_VENDOR "Mnemora developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flash cards: make card sets and study them")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY mnemora)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MNEMORA_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Mnemora keeps flash cards in sets. Build a set in an editor window: type a
+front and a back, add the card, reorder, save. Study a set in a study window:
+the program shows one side of each card, you type the other, and it tells you
+whether you were right, keeps score and picks the next card, repeating the
+ones you missed. Accented letters are typed with Ctrl+Up.")
+# The libraries come from dpkg-shlibdeps (Qt's X11 platform plugin ships in
+# libqt6gui6 on Debian); nothing pulls in a font, without which no text shows.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes a package that names its libraries, Qt's X11 platform
+# plugin and a font as dependencies, and holds the program, the menu entry and
+# the icons.
+#   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin> <icon sizes...>
+set -euo pipefail
+build=$1
+version=$2
+id=$3
+xcb_plugin=$4
+shift 4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log") || {
+  cat "$work/cpack.log"
+  fail "cpack -G DEB"
+}
+deb=$(find "$work" -maxdepth 1 -name "mnemora_${version}_*.deb")
+[ -n "$deb" ] || fail "no mnemora_${version}_*.deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = mnemora ] || fail "package name $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "version $(field Version)"
+[ "$(field Section)" = education ] || fail "section $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+
+depends=$(field Depends)
+echo "Depends: $depends"
+# The package names alone, alternatives included, without version bounds.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
+# Whatever package holds Qt's X11 plugin on this system must come along.
+plugin_package=$(dpkg -S "$xcb_plugin" | cut -d: -f1) || fail "no package holds $xcb_plugin"
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "$plugin_package" \
+  fonts-liberation2; do
+  grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
+done
+
+dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/contents"
+expected=(./usr/bin/mnemora "./usr/share/applications/$id.desktop")
+for size in "$@"; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for path in "${expected[@]}"; do
+  grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+grep -qx "Exec=/usr/bin/mnemora" "$work/root/usr/share/applications/$id.desktop" ||
+  fail "the packaged entry does not start /usr/bin/mnemora"
+echo "The package is complete."
