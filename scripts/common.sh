@@ -21,7 +21,12 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libjpeg-dev libgl-dev)
 # Qt's X11 platform plugin and a font: a bare machine has neither.
 RUN_PACKAGES=(qt6-qpa-plugins libxcb-cursor0 fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The end-to-end tests: a virtual screen, a window manager, real input,
+  # screenshots, and the accessibility bus through which they read the windows.
+  xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
+  # The install and package checks.
+  desktop-file-utils dpkg-dev)
 
 # configure_and_build <build dir> [cmake options...]
 configure_and_build() {

@@ -1,0 +1,173 @@
+# Helpers for end-to-end roads: the installed program on a real X display
+# (Xvfb with a window manager), driven only by real input (XTEST key and mouse
+# events from xdotool). What it shows is read back as a user or a screen reader
+# would: window titles from X, the accessibility tree over AT-SPI, screenshots.
+# A road script sources this file, calls e2e_session "$@" first, then e2e_begin.
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Every wait gives up after this many seconds; the whole road after E2E_TOTAL_TIMEOUT.
+STEP_TIMEOUT=${E2E_STEP_TIMEOUT:-20}
+APP_NAME=Mnemora
+STEP=0
+APP_PID=
+PIDS=()
+
+# Runs the road in a session bus of its own (the accessibility bus hangs off
+# it) and bounded in time: timeout ends the whole process group when it runs out.
+e2e_session() {
+  if [ -z "${E2E_IN_SESSION:-}" ]; then
+    export E2E_IN_SESSION=1
+    exec timeout --kill-after=10 "${E2E_TOTAL_TIMEOUT:-180}" \
+      dbus-run-session -- bash "$0" "$@"
+  fi
+}
+
+fail() {
+  echo "FAIL at step $STEP: $*" >&2
+  if [ -n "${DISPLAY:-}" ]; then
+    import -window root "$ARTIFACTS/failure.png" 2>/dev/null || true
+    timeout 10 /usr/bin/python3 "$E2E_DIR/a11y.py" dump "$APP_NAME" >"$ARTIFACTS/failure-a11y.txt" 2>&1 || true
+  fi
+  exit 1
+}
+
+step() {
+  STEP=$((STEP + 1))
+  echo "== step $STEP: $*"
+}
+
+# Logical pixels of the program to screen pixels.
+px() { awk -v v="$1" -v s="$E2E_SCALE" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+
+# Runs "$@" until it succeeds or STEP_TIMEOUT passes.
+poll() {
+  local deadline=$((SECONDS + STEP_TIMEOUT))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+_cleanup() {
+  local pid
+  [ -z "$APP_PID" ] || kill "$APP_PID" 2>/dev/null || true
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -z "${WORK:-}" ] || rm -rf "$WORK"
+}
+
+# e2e_begin <artifacts dir> <scale factor>
+# Starts a screen of 1280 x 1024 times the scale, a window manager and the
+# accessibility bus. Screenshots and logs go to the artifacts folder.
+e2e_begin() {
+  ARTIFACTS=$1
+  E2E_SCALE=$2
+  rm -rf "$ARTIFACTS"
+  mkdir -p "$ARTIFACTS"
+  WORK=$(mktemp -d)
+  trap _cleanup EXIT
+  trap 'exit 143' TERM INT
+
+  Xvfb -displayfd 3 -screen 0 "$(px 1280)x$(px 1024)x24" -nolisten tcp \
+    3>"$WORK/display" >"$ARTIFACTS/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  poll test -s "$WORK/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$WORK/display")"
+
+  openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
+  PIDS+=($!)
+  poll xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "no window manager"
+  sleep 0.5
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$ARTIFACTS/at-spi.log" 2>&1 &
+  PIDS+=($!)
+}
+
+# install_program <build dir>: cmake --install into a fresh prefix whose path
+# has a blank in it, as a user's home folder may; sets PREFIX and DESKTOP_ENTRY.
+install_program() {
+  PREFIX="$WORK/installed prefix"
+  cmake --install "$1" --prefix "$PREFIX" >"$ARTIFACTS/install.log" 2>&1 ||
+    fail "cmake --install failed (see install.log)"
+  DESKTOP_ENTRY=$(find "$PREFIX/share/applications" -name '*.desktop' | head -n 1)
+  [ -n "$DESKTOP_ENTRY" ] || fail "no desktop entry installed"
+}
+
+# desktop_key <key>: the value of a key of the installed desktop entry.
+desktop_key() { sed -n "s/^$1=//p" "$DESKTOP_ENTRY" | head -n 1; }
+
+# Starts the program as the menu does: from the entry's Exec line. The string
+# escape (\\ for \) comes off first; what is left quotes like the shell's
+# double quotes. The entry uses no field codes, so %% is the only % form.
+start_from_menu_entry() {
+  local line
+  line=$(desktop_key Exec | sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
+  [ -n "$line" ] || fail "the desktop entry has no Exec line"
+  eval "set -- $line"
+  env -u QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$E2E_SCALE" \
+    "$@" >"$ARTIFACTS/program.log" 2>&1 &
+  APP_PID=$!
+}
+
+# wait_window <title>: prints the id of the visible top-level window with that
+# exact title once it is there.
+wait_window() {
+  local id
+  id=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
+    fail "no window '$1'"
+  [ -n "$id" ] || fail "no window '$1'"
+  echo "$id"
+}
+
+_no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+wait_window_gone() { poll _no_window "$1" || fail "window '$1' is still there"; }
+
+# wait_control <role> <name> and wait_control_gone: an object of the program
+# with that accessible role and name (child windows inside the frame are
+# "frame" objects named by their caption).
+wait_control() {
+  /usr/bin/python3 "$E2E_DIR/a11y.py" wait "$APP_NAME" "$1" "$2" --timeout "$STEP_TIMEOUT" ||
+    fail "the program shows no $1 '$2'"
+}
+wait_control_gone() {
+  /usr/bin/python3 "$E2E_DIR/a11y.py" wait "$APP_NAME" "$1" "$2" --gone --timeout "$STEP_TIMEOUT" ||
+    fail "the program still shows $1 '$2'"
+}
+
+# Gives a window the keyboard, as a click on it in a task bar would.
+activate() { timeout "$STEP_TIMEOUT" xdotool windowactivate --sync "$1" || fail "cannot activate $1"; }
+
+# click_at <window> <x> <y>: a left click at a point given in the program's own
+# (logical) pixels from the window's top left corner.
+click_at() {
+  xdotool mousemove --window "$1" --sync "$(px "$2")" "$(px "$3")" click 1 ||
+    fail "cannot click at $2,$3 in $1"
+}
+
+# key <key>...: key presses as xdotool names them (Return, ctrl+Up, alt+F4).
+key() { xdotool key --delay 80 "$@" || fail "cannot press $*"; }
+
+# type_text <text>: types the text key by key.
+type_text() { xdotool type --delay 80 -- "$1" || fail "cannot type $1"; }
+
+# shot <name> [window]: a screenshot of the screen, or of one window, kept as
+# <artifacts>/<step>-<name>.png.
+shot() {
+  local file
+  file="$ARTIFACTS/$(printf '%02d' "$STEP")-$1.png"
+  import -window "${2:-root}" "$file" || fail "no screenshot $file"
+  echo "   screenshot $file"
+}
+
+# same_bytes <expected file> <actual file>
+same_bytes() { cmp -- "$1" "$2" || fail "$2 differs from $1"; }
+
+# wait_program_end: the program must end by itself, with exit status 0.
+wait_program_end() {
+  poll _program_ended || fail "the program is still running"
+  local status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status (see program.log)"
+}
+_program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
