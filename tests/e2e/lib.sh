@@ -171,3 +171,9 @@ wait_program_end() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status (see program.log)"
 }
 _program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# same_icon <window> <png>: the window's own icon, as a task bar reads it,
+# is the picture in that file.
+same_icon() {
+  /usr/bin/python3 "$E2E_DIR/wm_icon.py" "$1" "$2" || fail "window $1 does not show the icon $2"
+}

@@ -21,6 +21,9 @@ wait_control "push button" " FlashCards "
 wm_class=$(xprop -id "$main" WM_CLASS)
 [[ $wm_class == *"\"$(desktop_key StartupWMClass)\""* ]] ||
   fail "the window's $wm_class does not match the entry's StartupWMClass"
+for size in 32 64; do
+  same_icon "$main" "$PREFIX/share/icons/hicolor/${size}x${size}/apps/$(desktop_key Icon).png"
+done
 shot screen
 shot main-window "$main"
 
