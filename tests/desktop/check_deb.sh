@@ -48,6 +48,7 @@ for path in "${expected[@]}"; do
 done
 
 dpkg-deb -x "$deb" "$work/root"
-grep -qx "Exec=/usr/bin/mnemora" "$work/root/usr/share/applications/$id.desktop" ||
-  fail "the packaged entry does not start /usr/bin/mnemora"
+entry="$work/root/usr/share/applications/$id.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the packaged entry"
+grep -qx "Exec=/usr/bin/mnemora" "$entry" || fail "the packaged entry does not start /usr/bin/mnemora"
 echo "The package is complete."
