@@ -30,7 +30,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # The package names alone, alternatives included, without version bounds.
-names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
+names=$(tr ',|' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
 # Whatever package holds Qt's X11 plugin on this system must come along.
 plugin_package=$(dpkg -S "$xcb_plugin" | cut -d: -f1) || fail "no package holds $xcb_plugin"
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "$plugin_package" \

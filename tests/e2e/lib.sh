@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for end-to-end roads: the installed program on a real X display
 # (Xvfb with a window manager), driven only by real input (XTEST key and mouse
 # events from xdotool). What it shows is read back as a user or a screen reader
@@ -73,7 +74,8 @@ e2e_begin() {
     3>"$WORK/display" >"$ARTIFACTS/xvfb.log" 2>&1 &
   PIDS+=($!)
   poll test -s "$WORK/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$WORK/display")"
+  DISPLAY=":$(head -n 1 "$WORK/display")"
+  export DISPLAY
 
   openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
   PIDS+=($!)
