@@ -16,6 +16,7 @@
 #include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
+#include "platform/handlers.h"
 #include "platform/pictures.h"
 #include "study/controls.h"
 #include "study/studyoptions.h"
@@ -126,7 +127,7 @@ void TFormStudySet::BuildButtons() {
   ButtonStart = MakeControl<QPushButton>(this, "ButtonStart", {8, 184, 75, 22});
   ButtonStart->setText(QStringLiteral("Start Session"));
   ButtonStart->setEnabled(false);
-  connect(ButtonStart, &QPushButton::clicked, this, &TFormStudySet::ButtonStartClick);
+  Connect(ButtonStart, &QPushButton::clicked, this, &TFormStudySet::ButtonStartClick);
 
   // A picture button that leaves the keyboard focus where it is.
   ButtonLoadSet = MakeControl<QToolButton>(this, "ButtonLoadSet", {96, 184, 23, 22});
@@ -134,7 +135,7 @@ void TFormStudySet::BuildButtons() {
   ButtonLoadSet->setIconSize(QSize(16, 16));
   ButtonLoadSet->setFocusPolicy(Qt::NoFocus);
   ButtonLoadSet->setToolTip(QStringLiteral("Open set to study"));
-  connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick);
+  Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick);
 }
 
 void TFormStudySet::BindKeys(CardTextBox& box, Side side) {
