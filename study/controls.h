@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace mnemora {
+
+// The windows are laid out in pixels: every control is made at its place.
+template <class Control>
+Control* MakeControl(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* control = new Control(parent);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(geometry);
+  return control;
+}
+
+// A label sizes itself to its text, so only its top left corner is given.
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text);
+void SetLabelCaption(QLabel& label, const QString& text);
+
+}  // namespace mnemora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+
+namespace mnemora {
+
+// The options of a session and its score, in the one group that is locked while
+// a session runs: disabling the group disables everything in it.
+class StudyOptionsBox final : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit StudyOptionsBox(QWidget* parent);
+
+  QCheckBox* CheckBoxShowFront;
+  QCheckBox* CheckBoxPunish;
+  QCheckBox* CheckBoxAuto;
+  QCheckBox* cbxShuffle;
+  QLabel* Label5;
+  QLabel* LabelCurrent;
+  QLabel* Label3;
+  QLabel* LabelTotalCards;
+  QLabel* Label2;
+  QSpinBox* RightEdit;
+  QLabel* Label1;
+  QSpinBox* WrongEdit;
+  QLabel* Label4;
+  QProgressBar* GaugeRight;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QCheckBox* AddOption(const char* name, const QRect& geometry, const QString& text);
+  QSpinBox* AddCounter(const char* name, const QRect& geometry, const QString& hint);
+  void AddGauge();
+};
+
+}  // namespace mnemora

@@ -1,0 +1,146 @@
+// A session in the real study window: opening, starting, answering with real
+// keystrokes, and closing. The session's own rules are the fake-view tests';
+// these check that the window hands every event over and shows what comes back.
+#include <QCheckBox>
+
+#include "tests/study/study_window_fixture.h"
+
+namespace mnemora::testing {
+namespace {
+
+// No blank before the separator, and the one after it is dropped: the sides are
+// the bare words.
+const std::vector<std::string> kCards = {"cat-=- chat", "dog-=- chien", "house-=- maison"};
+
+struct AnswerSide {
+  const char* name;
+  bool show_front;  // "See front, guess back"
+  const char* prompt_box;
+  const char* answer_box;
+  const char* prompt_small;  // the small box of the side shown
+  const char* answer_small;  // the small box of the side typed: red after a wrong answer
+  QStringList prompts;       // of the three cards
+  QStringList answers;
+};
+
+void PrintTo(const AnswerSide& c, std::ostream* os) { *os << c.name; }
+
+const AnswerSide kFrontShown{
+    "FrontShown",   true,          "MemoFCFront",           "MemoFCBack",
+    "SmallFCFront", "SmallFCBack", {"cat", "dog", "house"}, {"chat", "chien", "maison"}};
+const AnswerSide kBackShown{"BackShown",
+                            false,
+                            "MemoFCBack",
+                            "MemoFCFront",
+                            "SmallFCBack",
+                            "SmallFCFront",
+                            {"chat", "chien", "maison"},
+                            {"cat", "dog", "house"}};
+
+class StudyAnswerTest : public StudyWindowTest, public ::testing::WithParamInterface<AnswerSide> {
+ protected:
+  void OpenAndStart() {
+    Open(WriteSet(kCards, "french.qcd"));
+    if (GetParam().show_front) Click("CheckBoxShowFront");
+    Click("ButtonStart");
+  }
+  QString Prompt() const { return Text(GetParam().prompt_box); }
+  QString Text(const char* box) const { return QString::fromStdString(Box(box).Text()); }
+};
+
+TEST_P(StudyAnswerTest, EnterJudgesTheAnswerAndShowsTheScoreAndTheNextCard) {
+  const AnswerSide& c = GetParam();
+  OpenAndStart();
+  EXPECT_EQ(form->windowTitle(), "Studying french.qcd");
+  EXPECT_EQ(Caption("LabelTotalCards"), "3");
+  EXPECT_EQ(Caption("LabelCurrent"), "1");
+  EXPECT_EQ(Prompt(), c.prompts[0]);
+  EXPECT_TRUE(Box(c.prompt_box).ReadOnly());
+  EXPECT_FALSE(Box(c.answer_box).ReadOnly());
+  EXPECT_FALSE(Find("ButtonStart").isEnabled());
+  EXPECT_FALSE(Find("CheckBoxShowFront").isEnabled()) << "the options are locked";
+
+  Type(c.answer_box, c.answers[0]);
+  Enter(c.answer_box);
+  EXPECT_EQ(Status(), "Right!");
+  EXPECT_EQ(Count("RightEdit"), 1);
+  EXPECT_EQ(Gauge(), "100%");
+  EXPECT_EQ(Text("SmallFCFront"), "cat");
+  EXPECT_EQ(Text("SmallFCBack"), "chat");
+  EXPECT_EQ(Box("SmallFCFront").FontColor(), QColor(0, 0, 0));
+  EXPECT_EQ(Box("SmallFCBack").FontColor(), QColor(0, 0, 0));
+  EXPECT_EQ(Text(c.answer_box), "") << "no line break left behind";
+  EXPECT_EQ(Prompt(), c.prompts[1]);
+  EXPECT_EQ(Caption("LabelCurrent"), "2");
+
+  Type(c.answer_box, "wolf");
+  Enter(c.answer_box);
+  EXPECT_EQ(Status(), "Wrong");
+  EXPECT_EQ(Count("RightEdit"), 1);
+  EXPECT_EQ(Count("WrongEdit"), 1);
+  EXPECT_EQ(Gauge(), "50%");
+  EXPECT_EQ(Text("SmallFCFront"), "dog");
+  EXPECT_EQ(Text("SmallFCBack"), "chien");
+  EXPECT_EQ(Box(c.answer_small).FontColor(), QColor(255, 0, 0));
+  EXPECT_EQ(Box(c.prompt_small).FontColor(), QColor(0, 0, 0));
+  EXPECT_EQ(Prompt(), c.prompts[1]) << "a wrong answer asks the card again";
+
+  Type(c.answer_box, c.answers[1].left(1));
+  EXPECT_EQ(Text("SmallFCFront"), "");
+  EXPECT_EQ(Text("SmallFCBack"), "");
+  Type(c.answer_box, c.answers[1].mid(1));
+  Enter(c.answer_box);
+  EXPECT_EQ(Status(), "Right!");
+  EXPECT_EQ(Gauge(), "66%");
+  EXPECT_EQ(Prompt(), c.prompts[2]);
+}
+
+TEST_P(StudyAnswerTest, ShiftEnterBreaksTheLineWithoutJudging) {
+  const AnswerSide& c = GetParam();
+  OpenAndStart();
+  Type(c.answer_box, "a");
+  Enter(c.answer_box, Qt::ShiftModifier);
+  Type(c.answer_box, "b");
+  EXPECT_EQ(Box(c.answer_box).Text(), "a\r\nb");
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(Count("RightEdit") + Count("WrongEdit"), 0);
+  EXPECT_EQ(Prompt(), c.prompts[0]);
+}
+
+TEST_P(StudyAnswerTest, EnterInThePromptBoxJudgesNothingAndKeepsThePrompt) {
+  const AnswerSide& c = GetParam();
+  OpenAndStart();
+  Type(c.answer_box, c.answers[0]);
+  Enter(c.prompt_box);
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(Count("RightEdit") + Count("WrongEdit"), 0);
+  EXPECT_EQ(Prompt(), c.prompts[0]);
+  EXPECT_EQ(Text(c.answer_box), c.answers[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, StudyAnswerTest, ::testing::Values(kFrontShown, kBackShown),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StudyWindowTest, AccentKeysWorkInTheAnswerBoxAndNotInThePrompt) {
+  Open(WriteSet({"coffee-=- cafe"}));
+  Click("ButtonStart");
+  CardTextBox& answer = Box("MemoFCFront");
+  CardTextBox& prompt = Box("MemoFCBack");
+  ASSERT_EQ(prompt.Text(), "cafe");
+
+  Type("MemoFCFront", "cafe");
+  QTest::keyClick(&answer, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(answer.Text(), "caf\xE9");
+  QTest::keyClick(&answer, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(answer.Text(), "caf\xEA");
+
+  prompt.SetSelStart(4);
+  Type("MemoFCBack", "e");
+  ASSERT_EQ(prompt.Tag(), 'e');
+  QTest::keyClick(&prompt, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(prompt.Text(), "cafe");
+  EXPECT_EQ(prompt.Tag(), 'e');
+}
+
+}  // namespace
+}  // namespace mnemora::testing
