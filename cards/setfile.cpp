@@ -244,7 +244,10 @@ void WriteSetFile(const std::string& path, std::string_view data) {
     mode = st.st_mode & 07777;
   }
 
-  std::string temp = DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
+  // The temporary name borrows the set's name so that a leftover is known by
+  // it, but only as much of it as fits the name limit with "." and ".XXXXXX".
+  std::string temp =
+      DirectoryOf(target) + "/." + BaseNameOf(target).substr(0, NAME_MAX - 8) + ".XXXXXX";
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) CannotCreate(path);
   try {

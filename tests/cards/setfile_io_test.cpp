@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "cards/errors.h"
@@ -65,13 +67,13 @@ TEST_P(LoadFromFileTest, SplitsTheFileByItsLineEnds) {
   EXPECT_EQ(Lines(list), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadFromFileTest,
-    ::testing::Values(ReadCase{"", {}}, ReadCase{"\r\n", {""}},
-                      ReadCase{"a+b\r\nc", {"a+b", "c"}}, ReadCase{"a\nb\n", {"a", "b"}},
-                      ReadCase{"a\n\rb\r\r", {"a", "", "b", ""}},
-                      ReadCase{std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
-                      ReadCase{std::string("\0abc", 4), {}}));
+INSTANTIATE_TEST_SUITE_P(Files, LoadFromFileTest,
+                         ::testing::Values(ReadCase{"", {}}, ReadCase{"\r\n", {""}},
+                                           ReadCase{"a+b\r\nc", {"a+b", "c"}},
+                                           ReadCase{"a\nb\n", {"a", "b"}},
+                                           ReadCase{"a\n\rb\r\r", {"a", "", "b", ""}},
+                                           ReadCase{std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+                                           ReadCase{std::string("\0abc", 4), {}}));
 
 TEST(LoadFromFileTest, WhatIsNotARegularReadableFileCannotBeOpened) {
   TempDir dir;
@@ -124,6 +126,18 @@ TEST(SaveToFileTest, WritesThroughASymbolicLink) {
   struct stat st {};
   ASSERT_EQ(::lstat(dir.File("link.qcd").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(SaveToFileTest, ANameThatFillsTheNameLimitCanBeSavedAgain) {
+  TempDir dir;
+  const std::string path = dir.File(std::string(NAME_MAX - 4, 'n') + ".qcd");
+  LineList list;
+  list.Add("first");
+  list.SaveToFile(path);
+  list.SetText(0, "second");
+  list.SaveToFile(path);
+  EXPECT_EQ(ReadBytes(path), "second\r\n");
+  EXPECT_EQ(dir.Names().size(), 1u);
 }
 
 TEST(SaveToFileTest, APathThatCannotBeCreatedIsRefused) {
