@@ -9,12 +9,14 @@
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
 #include "cards/setfile.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora {
 namespace {
 
 using testing::ReadBytes;
+using testing::RunInChild;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -75,18 +77,29 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadFromFileTest,
                                            ReadCase{std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
                                            ReadCase{std::string("\0abc", 4), {}}));
 
+// Each open runs in a child with a deadline: a FIFO without a writer or an
+// endless device must be refused at once, not waited on.
 TEST(LoadFromFileTest, WhatIsNotARegularReadableFileCannotBeOpened) {
   TempDir dir;
   const std::string fifo = dir.File("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string link = dir.File("link");
-  ASSERT_EQ(::symlink(dir.path().c_str(), link.c_str()), 0);
+  auto link_to = [&](const std::string& target, const std::string& name) {
+    EXPECT_EQ(::symlink(target.c_str(), dir.File(name).c_str()), 0);
+    return dir.File(name);
+  };
   for (const std::string& path :
-       {dir.File("missing.qcd"), dir.path().string(), fifo, link, std::string("/dev/null")}) {
-    LineList list;
-    list.Add("kept");
-    EXPECT_EQ(MessageOf([&] { list.LoadFromFile(path); }), "Cannot open file " + path);
-    EXPECT_EQ(Lines(list), std::vector<std::string>{"kept"});
+       {dir.File("missing.qcd"), dir.path().string(), fifo, link_to(dir.path(), "dir-link"),
+        link_to(fifo, "fifo-link"), std::string("/dev/null"), std::string("/dev/zero"),
+        link_to("/dev/zero", "zero-link"), link_to("missing.qcd", "dangling-link")}) {
+    const std::string result = RunInChild(
+        [&] {
+          LineList list;
+          list.Add("kept");
+          const std::string message = MessageOf([&] { list.LoadFromFile(path); });
+          return message + "|" + std::string(list.Text(0)) + "|" + std::to_string(list.Count());
+        },
+        std::chrono::seconds(10));
+    EXPECT_EQ(result, "Cannot open file " + path + "|kept|1");
   }
 }
 
