@@ -1,0 +1,70 @@
+// Saves or opens a set file the way the windows do, and prints what happened,
+// so that fault tests can run the real routines under strace, capsh or a kill.
+//
+//   mnemora_set_driver save <path> <cards>   writes <cards> generated cards
+//   mnemora_set_driver open <path>           reads and decodes the set
+//
+// Prints "saved <bytes> bytes" or "opened <lines> lines, <bytes> bytes" and
+// exits 0, or prints the error's message and exits 1.
+#include <iostream>
+#include <string>
+
+#include "cards/errors.h"
+#include "cards/flashcard.h"
+#include "cards/linelist.h"
+#include "cards/setfile.h"
+
+namespace mnemora {
+namespace {
+
+// The line list the editor would save: card lines, encoded.
+LineList GeneratedSet(int cards) {
+  LineList list;
+  list.Reserve(cards);
+  for (int i = 0; i < cards; ++i) {
+    list.Add("card " + std::to_string(i) + " caf\xE9 -=- back " + std::to_string(i));
+  }
+  EncodeSetLines(list);
+  return list;
+}
+
+long long Bytes(const LineList& list) {
+  long long bytes = 0;
+  for (int i = 0; i < list.Count(); ++i) bytes += static_cast<long long>(list.Text(i).size());
+  return bytes;
+}
+
+std::string Save(const std::string& path, int cards) {
+  const LineList list = GeneratedSet(cards);
+  list.SaveToFile(path);
+  return "saved " + std::to_string(Bytes(list) + 2LL * list.Count()) + " bytes";
+}
+
+std::string Open(const std::string& path) {
+  LineList list;
+  list.LoadFromFile(path);
+  DecodeSetLines(list);
+  AttachCards(list);
+  return "opened " + std::to_string(list.Count()) + " lines, " + std::to_string(Bytes(list)) +
+         " bytes";
+}
+
+}  // namespace
+}  // namespace mnemora
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (!((command == "save" && argc == 4) || (command == "open" && argc == 3))) {
+    std::cerr << "usage: mnemora_set_driver save <path> <cards> | open <path>\n";
+    return 2;
+  }
+  try {
+    std::cout << (command == "save" ? mnemora::Save(argv[2], std::stoi(argv[3]))
+                                    : mnemora::Open(argv[2]))
+              << std::endl;
+    return 0;
+  } catch (const mnemora::Error& e) {
+    std::cout << e.what() << std::endl;
+    return 1;
+  }
+}
