@@ -1,0 +1,71 @@
+// Any line, however damaged, decodes to a text or to one of the two decoding
+// errors naming the escape where it stands; and every text comes back from its
+// encoding up to its first zero byte.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cards/errors.h"
+#include "cards/setfile.h"
+#include "fuzz/check.h"
+
+namespace mnemora::fuzz {
+namespace {
+
+constexpr std::string_view kShort = "Error decoding URL style (%XX) encoded string at position ";
+constexpr std::string_view kInvalid = "Invalid URL encoded character (";
+
+// The 1-based position at the end of the message.
+std::size_t PositionIn(std::string_view message) {
+  const std::size_t digits = message.rfind(' ') + 1;
+  return std::stoul(std::string(message.substr(digits)));
+}
+
+void CheckError(std::string_view line, std::string_view message) {
+  const std::size_t n = PositionIn(message);
+  Check(n >= 1 && n <= line.size() && line[n - 1] == '%', "the position names a percent sign");
+  if (message.starts_with(kShort)) {
+    Check(n + 2 > line.size(), "a short escape runs into the end of the line");
+  } else {
+    Check(message.starts_with(kInvalid), "one of the two messages");
+    const std::string escape(line.substr(n - 1, 3));
+    Check(message == std::string(kInvalid) + escape + ") at position " + std::to_string(n),
+          "the message quotes the escape as it stands");
+  }
+}
+
+void Decode(std::string_view line) {
+  std::string text;
+  try {
+    text = DecodeSetLine(line);
+  } catch (const DecodeError& e) {
+    CheckError(line, e.what());
+    return;
+  }
+  Check(text.size() <= line.size(), "decoding never lengthens a line");
+  Check(text.empty() == line.empty(), "only the empty line decodes to nothing");
+  if (text.find('\0') == std::string::npos) {
+    Check(DecodeSetLine(EncodeSetLine(text)) == text, "a decoded text survives its encoding");
+  }
+}
+
+void Encode(std::string_view input) {
+  const std::string_view text = input.substr(0, input.find('\0'));
+  const std::string encoded = EncodeSetLine(input);
+  Check(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                  "0123456789!$'()*-.@_+%") == std::string::npos,
+        "the encoding is plain ASCII of the unchanged set, + and %");
+  Check(encoded.size() <= 3 * text.size(), "at most three bytes a byte");
+  Check(DecodeSetLine(encoded) == text, "decode of encode is the text up to its first zero");
+}
+
+}  // namespace
+}  // namespace mnemora::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  // A line never holds a zero byte: reading a file stops at the first one.
+  mnemora::fuzz::Decode(input.substr(0, input.find('\0')));
+  mnemora::fuzz::Encode(input);
+  return 0;
+}
