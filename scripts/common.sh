@@ -26,7 +26,11 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # screenshots, and the accessibility bus through which they read the windows.
   xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
   # The install and package checks.
-  desktop-file-utils dpkg-dev)
+  desktop-file-utils dpkg-dev
+  # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
+  strace libcap2-bin)
+# libFuzzer comes with clang's runtime libraries; g++ has none.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # configure_and_build <build dir> [cmake options...]
 configure_and_build() {

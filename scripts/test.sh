@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Mnemora with its tests and runs every test: once as built for users,
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes
+# the code that reads what users and files hand in (scripts/fuzz.sh).
 source "$(dirname "$0")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
@@ -12,4 +13,6 @@ configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DMNEMORA_BUILD_BENCH=OFF
 (cd "$MNEMORA_ROOT/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+bash "$MNEMORA_ROOT/scripts/fuzz.sh"
 echo "All tests passed."
