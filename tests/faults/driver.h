@@ -19,12 +19,15 @@ inline ChildResult RunDriver(const std::vector<std::string>& args) {
 }
 
 #ifdef MNEMORA_STRACE
-// injection is what follows "inject=", for instance "fsync:error=EIO".
+// injection is what follows "inject=", for instance "fsync:error=EIO"; with
+// only_path it hits only the calls on that file, not the loader's own reads.
 inline ChildResult RunDriverInjected(const std::string& injection,
-                                     const std::vector<std::string>& args) {
-  std::vector<std::string> argv{
-      MNEMORA_STRACE,    "-f", "-qq", "-o", "/dev/null", "-e", "inject=" + injection,
-      MNEMORA_SET_DRIVER};
+                                     const std::vector<std::string>& args,
+                                     const std::string& only_path = "") {
+  std::vector<std::string> argv{MNEMORA_STRACE,       "-f", "-qq", "-o", "/dev/null", "-e",
+                                "inject=" + injection};
+  if (!only_path.empty()) argv.insert(argv.end(), {"-P", only_path});
+  argv.push_back(MNEMORA_SET_DRIVER);
   argv.insert(argv.end(), args.begin(), args.end());
   // LeakSanitizer cannot run its check under a tracer.
   return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0"}, std::chrono::seconds(60));

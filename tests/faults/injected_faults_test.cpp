@@ -2,6 +2,7 @@
 // are killed between writing and committing, injected by strace into the real
 // save routine. The old set file must come through byte for byte, and the only
 // thing a kill may leave behind is a hidden temporary file, never the set.
+// Reads that fail are refused as a whole.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -94,6 +95,30 @@ INSTANTIATE_TEST_SUITE_P(Injected, KilledSaveTest,
                          ::testing::Values(Kill{"write:signal=KILL:when=1", false},
                                            Kill{"fsync:signal=KILL", true},
                                            Kill{"rename,renameat,renameat2:signal=KILL", true}));
+
+struct FailedRead {
+  std::string injection;
+  std::string out;
+};
+
+class FailedReadTest : public ::testing::TestWithParam<FailedRead> {};
+
+TEST_P(FailedReadTest, RefusesTheFileOrRetries) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, kOldSet);
+  const ChildResult result = RunDriverInjected(GetParam().injection, {"open", path}, path);
+  EXPECT_EQ(result.out,
+            GetParam().out == "refused" ? "Cannot open file " + path + "\n" : GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, FailedReadTest,
+    ::testing::Values(FailedRead{"read:error=EIO", "refused"},
+                      FailedRead{"read:error=EIO:when=2", "refused"},
+                      FailedRead{"read:error=523", "refused"},
+                      FailedRead{"fstat,newfstatat,statx:error=EIO", "refused"},
+                      FailedRead{"read:error=EINTR:when=1", "opened 1 lines, 11 bytes\n"}));
 
 }  // namespace
 }  // namespace mnemora
