@@ -1,9 +1,25 @@
 #include "cards/flashcard.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "cards/recordpool.h"
+#include "cards/textarena.h"
+
 namespace mnemora {
 
-FlashCard ParseCardLine(std::string_view line) {
-  const std::size_t mark = line.find(kCardMark);
+static_assert(alignof(FlashCard) <= kRecordAlign);
+
+void* FlashCard::operator new(std::size_t size) { return AllocateRecord(size); }
+
+void FlashCard::operator delete(void* record, std::size_t size) noexcept {
+  FreeRecord(record, size);
+}
+
+namespace {
+
+FlashCard SplitAt(std::string_view line, std::size_t mark) {
   if (mark == std::string_view::npos) {
     // Without a mark the whole line is the front, and the back is what follows
     // the first three bytes, as if a mark stood at the very start.
@@ -14,11 +30,55 @@ FlashCard ParseCardLine(std::string_view line) {
                    back_start < line.size() ? line.substr(back_start) : std::string_view());
 }
 
+// The first mark in a line that a LineList stores, which may be read a
+// vector's width past its end.
+std::size_t FindStoredMark(std::string_view line) {
+#if defined(__SSE2__)
+  static_assert(TextArena::kSlack >= 18);
+  const char* p = line.data();
+  for (std::size_t at = 0; at < line.size(); at += 16) {
+    const auto load = [&](std::size_t offset) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + offset));
+    };
+    const __m128i marks = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(load(0), _mm_set1_epi8('-')),
+                                                      _mm_cmpeq_epi8(load(1), _mm_set1_epi8('='))),
+                                        _mm_cmpeq_epi8(load(2), _mm_set1_epi8('-')));
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+    if (found != 0) {
+      const std::size_t mark = at + static_cast<std::size_t>(__builtin_ctz(found));
+      return mark + kCardMark.size() <= line.size() ? mark : std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+#else
+  return line.find(kCardMark);
+#endif
+}
+
+}  // namespace
+
+FlashCard ParseCardLine(std::string_view line) { return SplitAt(line, line.find(kCardMark)); }
+
 int AttachCards(LineList& list) {
   int count = 0;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.Object(i) != nullptr) continue;
-    list.SetObject(i, std::make_unique<FlashCard>(ParseCardLine(list.Text(i))));
+  const auto attach = [&](std::size_t i) {
+    const std::string_view line = list.lines_[i];
+    return std::make_unique<FlashCard>(SplitAt(line, FindStoredMark(line)));
+  };
+  if (list.objects_.empty()) {
+    // A freshly read set: the records are appended, never looked up first.
+    list.objects_.reserve(list.lines_.size());
+    for (std::size_t i = 0; i < list.lines_.size(); ++i) {
+      list.objects_.push_back(attach(i));
+      ++list.records_;
+      ++count;
+    }
+    return count;
+  }
+  for (std::size_t i = 0; i < list.lines_.size(); ++i) {
+    if (list.objects_[i]) continue;
+    list.objects_[i] = attach(i);
+    ++list.records_;
     ++count;
   }
   return count;
@@ -28,8 +88,11 @@ FlashCard* CardAt(const LineList& list, int i) { return list.Object(i); }
 
 int FreeCards(LineList& list) {
   int count = 0;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.TakeObject(i)) ++count;
+  for (std::unique_ptr<FlashCard>& record : list.objects_) {
+    if (!record) continue;
+    record.reset();
+    --list.records_;
+    ++count;
   }
   return count;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "cards/linelist.h"
@@ -10,12 +10,21 @@ namespace mnemora {
 
 // One card as the study window works on it. Misses counts wrong minus right
 // answers for as long as the set stays open; it is never stored in a file.
+//
+// A set opens with up to millions of records at once, so a record copies
+// nothing: its sides are views into the text it was parsed from. The records
+// that AttachCards makes view their line list's storage, which keeps every text
+// in place for as long as the list lives.
 class FlashCard {
  public:
   FlashCard(std::string_view front, std::string_view back) : Front(front), Back(back) {}
 
-  std::string Front;
-  std::string Back;
+  // Records come from large shared blocks rather than one allocation each.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record, std::size_t size) noexcept;
+
+  std::string_view Front;
+  std::string_view Back;
   std::int32_t Misses = 0;
 };
 
@@ -26,7 +35,7 @@ inline constexpr std::string_view kCardMark = "-=-";
 
 // Splits a card line at its first "-=-". The byte right after the mark is
 // always dropped (the blank of the separator in an editor-made line), and the
-// front keeps the blank before the mark.
+// front keeps the blank before the mark. The record views `line`.
 FlashCard ParseCardLine(std::string_view line);
 
 // Builds a record for every line that has none; returns how many it built.

@@ -5,9 +5,26 @@
 
 #include "cards/errors.h"
 #include "cards/flashcard.h"
+#include "cards/setcodec.h"
 #include "cards/setfile.h"
 
 namespace mnemora {
+namespace {
+
+// Moves one entry from `from` to `to`, the entries between shifting by one: a
+// move to the neighbour touches two entries only.
+template <class Vector>
+void MoveEntry(Vector& v, int from, int to) {
+  auto item = std::move(v[from]);
+  if (from < to) {
+    std::move(v.begin() + from + 1, v.begin() + to + 1, v.begin() + from);
+  } else {
+    std::move_backward(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+  }
+  v[to] = std::move(item);
+}
+
+}  // namespace
 
 LineList::LineList() = default;
 LineList::~LineList() = default;
@@ -25,7 +42,8 @@ std::string_view LineList::Text(int i) const {
 
 void LineList::SetText(int i, std::string_view text) {
   Check(i);
-  lines_[i] = text;
+  lines_[i] = texts_.Store(text);
+  adjacent_ = false;
 }
 
 FlashCard* LineList::Object(int i) const {
@@ -35,59 +53,68 @@ FlashCard* LineList::Object(int i) const {
 
 void LineList::SetObject(int i, std::unique_ptr<FlashCard> card) {
   Check(i);
-  if (objects_.empty()) objects_.resize(lines_.size());
+  if (objects_.empty()) {
+    if (!card) return;
+    objects_.resize(lines_.size());
+  }
+  records_ += (card ? 1 : 0) - (objects_[i] ? 1 : 0);
   objects_[i] = std::move(card);
 }
 
 std::unique_ptr<FlashCard> LineList::TakeObject(int i) {
   Check(i);
-  return objects_.empty() ? nullptr : std::move(objects_[i]);
+  if (objects_.empty() || !objects_[i]) return nullptr;
+  --records_;
+  return std::move(objects_[i]);
 }
 
 void LineList::Add(std::string_view text) {
-  lines_.emplace_back(text);
+  // Reserve first, so a failure leaves both vectors as they were.
+  if (!objects_.empty()) objects_.reserve(objects_.size() + 1);
+  lines_.push_back(texts_.Store(text));
   if (!objects_.empty()) objects_.emplace_back();
+  adjacent_ = false;
 }
 
 void LineList::Insert(int i, std::string_view text) {
   if (i < 0 || i > Count()) throw IndexError(i);
-  lines_.emplace(lines_.begin() + i, text);
+  if (!objects_.empty()) objects_.reserve(objects_.size() + 1);
+  lines_.insert(lines_.begin() + i, texts_.Store(text));
   if (!objects_.empty()) objects_.emplace(objects_.begin() + i);
+  adjacent_ = false;
 }
 
 void LineList::Delete(int i) {
   Check(i);
   lines_.erase(lines_.begin() + i);
-  if (!objects_.empty()) objects_.erase(objects_.begin() + i);
+  if (!objects_.empty()) {
+    if (objects_[i]) --records_;
+    objects_.erase(objects_.begin() + i);
+  }
+  adjacent_ = false;
 }
 
 void LineList::Move(int from, int to) {
   Check(from);
   Check(to);
-  auto rotate = [from, to](auto& v) {
-    if (from < to) {
-      std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
-    } else {
-      std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
-    }
-  };
-  rotate(lines_);
-  if (!objects_.empty()) rotate(objects_);
+  MoveEntry(lines_, from, to);
+  if (!objects_.empty()) MoveEntry(objects_, from, to);
+  adjacent_ = adjacent_ && from == to;
 }
 
-void LineList::Clear() {
-  lines_.clear();
-  objects_.clear();
-}
+void LineList::Clear() { *this = LineList(); }
 
-void LineList::Reserve(int n) { lines_.reserve(static_cast<std::size_t>(n)); }
+void LineList::Reserve(int n) { lines_.reserve(static_cast<std::size_t>(std::max(n, 0))); }
 
 void LineList::LoadFromFile(const std::string& path) {
-  std::vector<std::string> lines = SplitLines(ReadSetFile(path));
-  lines_ = std::move(lines);
-  objects_.clear();
+  LineList read;
+  SetFileText file = ReadSetFileText(path, &read.lines_);
+  read.texts_.Adopt(std::move(file.block));
+  *this = std::move(read);
 }
 
-void LineList::SaveToFile(const std::string& path) const { WriteSetFile(path, JoinLines(lines_)); }
+void LineList::SaveToFile(const std::string& path) const {
+  WriteSetFile(path, JoinLineViews(lines_).Text());
+}
 
 }  // namespace mnemora

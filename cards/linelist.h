@@ -1,9 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cards/pages.h"
+#include "cards/textarena.h"
 
 namespace mnemora {
 
@@ -12,6 +16,11 @@ class FlashCard;
 // An ordered list of byte texts, each of which may carry one FlashCard. The
 // records are owned here, so nothing leaks whichever way the list goes away;
 // FreeCards still destroys them on request and reports how many it freed.
+//
+// A set of a million cards must open in a blink, so the texts are not strings
+// of their own: a file's lines stay where the file was read, and texts added
+// later are copied into blocks that never move. A line is a view into that
+// storage, which lives as long as the list and never changes under a record.
 class LineList {
  public:
   LineList();
@@ -31,6 +40,10 @@ class LineList {
   void SetObject(int i, std::unique_ptr<FlashCard> card);
   std::unique_ptr<FlashCard> TakeObject(int i);
 
+  // Every line's text in order, for work on all lines at once; valid until the
+  // list changes.
+  std::span<const std::string_view> Texts() const { return lines_; }
+
   void Add(std::string_view text);
   void Insert(int i, std::string_view text);  // 0 <= i <= Count()
   void Delete(int i);
@@ -46,11 +59,27 @@ class LineList {
   void SaveToFile(const std::string& path) const;
 
  private:
+  // The codec rewrites all texts in one pass, in place where no record can see it.
+  friend void EncodeSetLines(LineList& list);
+  friend void DecodeSetLines(LineList& list);
+  // Records for a million lines are made in one pass over the storage.
+  friend int AttachCards(LineList& list);
+  friend int FreeCards(LineList& list);
+
+  using Records =
+      std::vector<std::unique_ptr<FlashCard>, PageAllocator<std::unique_ptr<FlashCard>>>;
+
   void Check(int i) const;
 
-  std::vector<std::string> lines_;
+  TextArena texts_;
+  TextViews lines_;
   // Empty until the first record is attached, then parallel to lines_.
-  std::vector<std::unique_ptr<FlashCard>> objects_;
+  Records objects_;
+  // How many lines carry a record: while none does, the texts may be rewritten in place.
+  int records_ = 0;
+  // Every line follows the one before in memory, one or two line-end bytes
+  // apart, as a file's lines do: the codec then need not check that it does.
+  bool adjacent_ = true;
 };
 
 }  // namespace mnemora

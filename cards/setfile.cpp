@@ -4,52 +4,68 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "cards/errors.h"
 #include "cards/linelist.h"
+#include "cards/setcodec.h"
+#include "cards/textarena.h"
 
 namespace mnemora {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
+// Runs of lines are checked and then decoded while they are still in the
+// cache; a quarter of the second-level cache leaves room for what else runs.
+constexpr std::size_t kRunBytes = std::size_t{128} << 10;
+// A file is read in steps that the cache holds.
+constexpr std::size_t kReadStep = std::size_t{256} << 10;
 
-// How every byte is written: one or three characters.
-struct Escape {
-  std::array<char, 3> text;
-  unsigned char size;
-};
-
-constexpr std::array<Escape, 256> MakeEscapes() {
-  std::array<Escape, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    const bool unchanged = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                           (b >= '0' && b <= '9') || b == '!' || b == '$' || b == '\'' ||
-                           b == '(' || b == ')' || b == '*' || b == '-' || b == '.' || b == '@' ||
-                           b == '_';
-    if (unchanged) {
-      table[b] = {{static_cast<char>(b), 0, 0}, 1};
-    } else if (b == ' ') {
-      table[b] = {{'+', 0, 0}, 1};
-    } else {
-      table[b] = {{'%', kHex[b >> 4], kHex[b & 15]}, 3};
-    }
+// Decodes one line where it stands, or throws the DecodeError of its first
+// malformed escape without changing it.
+void DecodeInPlace(std::string_view& line) {
+  if (const auto fault = codec::FindDecodeFault(line)) {
+    throw DecodeError(codec::DecodeFaultMessage(line, *fault));
   }
-  return table;
+  char* start = const_cast<char*>(line.data());
+  char* end = codec::DecodeChecked(line, start);
+  // A line keeps a line end behind it, so no other line can seem adjacent to it.
+  if (end < line.data() + line.size()) *end = '\n';
+  line = {start, static_cast<std::size_t>(end - start)};
 }
 
-constexpr std::array<Escape, 256> kEscapes = MakeEscapes();
+// A block for the texts of all lines, each up to `room_per_byte` times its
+// size, and each followed by `after`; an encoder may write past the last.
+PageBlock BlockFor(std::span<const std::string_view> lines, std::size_t room_per_byte,
+                   std::string_view after) {
+  std::size_t room = codec::kEncodeOverrun + TextArena::kSlack;
+  for (const std::string_view line : lines) room += line.size() * room_per_byte + after.size();
+  return PageBlock(room);
+}
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// Every line written by `write` and followed by `after`, in one block.
+template <class Write>
+SetFileText Joined(std::span<const std::string_view> lines, std::size_t room_per_byte,
+                   std::string_view after, Write write) {
+  SetFileText text{BlockFor(lines, room_per_byte, after), 0};
+  char* out = text.block.data();
+  for (const std::string_view line : lines) {
+    out = write(line, out);
+    std::memcpy(out, after.data(), after.size());
+    out += after.size();
+  }
+  text.size = static_cast<std::size_t>(out - text.block.data());
+  return text;
+}
+
+char* Copy(std::string_view line, char* out) {
+  if (!line.empty()) std::memcpy(out, line.data(), line.size());
+  return out + line.size();
 }
 
 // Closes a descriptor on every way out.
@@ -117,72 +133,89 @@ void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
 }  // namespace
 
 std::string EncodeSetLine(std::string_view text) {
-  const std::size_t end = std::min(text.size(), text.find('\0'));
-  std::string out;
-  out.resize(end * 3);
-  char* o = out.data();
-  for (std::size_t i = 0; i < end; ++i) {
-    const Escape& e = kEscapes[static_cast<unsigned char>(text[i])];
-    // Always copying three bytes keeps the loop free of branches.
-    std::memcpy(o, e.text.data(), 3);
-    o += e.size;
-  }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  std::string out(codec::EncodedRoom(text.size()), '\0');
+  out.resize(static_cast<std::size_t>(codec::Encode(text, out.data()) - out.data()));
   return out;
 }
 
 std::string DecodeSetLine(std::string_view encoded) {
-  std::string out;
-  out.resize(encoded.size());
-  char* o = out.data();
-  const std::size_t n = encoded.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = encoded[i];
-    if (c == '+') {
-      *o++ = ' ';
-    } else if (c != '%') {
-      *o++ = c;
-    } else if (i + 1 < n && encoded[i + 1] == '%') {
-      *o++ = '%';
-      ++i;
-    } else if (i + 2 >= n) {
-      throw DecodeError("Error decoding URL style (%XX) encoded string at position " +
-                        std::to_string(i + 1));
-    } else {
-      const int hi = HexValue(encoded[i + 1]);
-      const int lo = HexValue(encoded[i + 2]);
-      if (hi < 0 || lo < 0) {
-        throw DecodeError("Invalid URL encoded character (" + std::string(encoded.substr(i, 3)) +
-                          ") at position " + std::to_string(i + 1));
-      }
-      *o++ = static_cast<char>(hi * 16 + lo);
-      i += 2;
-    }
+  if (const auto fault = codec::FindDecodeFault(encoded)) {
+    throw DecodeError(codec::DecodeFaultMessage(encoded, *fault));
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  std::string out(encoded.size(), '\0');
+  out.resize(static_cast<std::size_t>(codec::DecodeChecked(encoded, out.data()) - out.data()));
   return out;
 }
 
 void EncodeSetLines(LineList& list) {
-  for (int i = 0; i < list.Count(); ++i) list.SetText(i, EncodeSetLine(list.Text(i)));
+  // Every line grows, so the encodings go to a block of their own. Each is
+  // followed by a line end, so that decoding finds them adjacent again.
+  PageBlock block = BlockFor(list.lines_, 3, "\n");
+  const codec::Encoder encode = codec::StoredTextEncoder();
+  char* out = block.data();
+  for (std::string_view& line : list.lines_) {
+    char* end = encode(line, out);
+    line = {out, static_cast<std::size_t>(end - out)};
+    *end = '\n';
+    out = end + 1;
+  }
+  // Records see their texts where they were; without any, nothing else does.
+  if (list.records_ == 0) list.texts_.Clear();
+  list.texts_.Adopt(std::move(block));
+  list.adjacent_ = true;
 }
 
 void DecodeSetLines(LineList& list) {
-  for (int i = 0; i < list.Count(); ++i) list.SetText(i, DecodeSetLine(list.Text(i)));
+  std::span<std::string_view> lines(list.lines_);
+  if (list.records_ > 0) {
+    // Records see the texts where they are: the decoded ones go elsewhere.
+    PageBlock block = BlockFor(lines, 1, "\n");
+    char* out = block.data();
+    try {
+      for (std::string_view& line : lines) {
+        if (const auto fault = codec::FindDecodeFault(line)) {
+          throw DecodeError(codec::DecodeFaultMessage(line, *fault));
+        }
+        char* end = codec::DecodeChecked(line, out);
+        line = {out, static_cast<std::size_t>(end - out)};
+        *end = '\n';
+        out = end + 1;
+      }
+    } catch (...) {
+      list.texts_.Adopt(std::move(block));
+      list.adjacent_ = false;
+      throw;
+    }
+    list.texts_.Adopt(std::move(block));
+    list.adjacent_ = true;
+    return;
+  }
+  // Lines as a file holds them are decoded a run at a time, straight through
+  // their bytes; only a run with a "%%" or a malformed escape goes line by line,
+  // so that a failure names its line and leaves it as read.
+  codec::DecodeScratch scratch;
+  for (std::size_t i = 0; i < lines.size();) {
+    const std::size_t n = list.adjacent_ ? codec::LinesWithin(lines.subspan(i), kRunBytes)
+                                         : codec::AdjacentLines(lines.subspan(i), kRunBytes);
+    const std::span<std::string_view> run = lines.subspan(i, n);
+    // Each run has shrunk towards its start, so the runs are apart now.
+    list.adjacent_ = false;
+    if (!codec::DecodeAdjacent(run, scratch)) {
+      for (std::string_view& line : run) DecodeInPlace(line);
+    }
+    i += n;
+  }
+}
+
+void SaveSetFile(const LineList& lines, const std::string& path) {
+  const SetFileText file = Joined(lines.Texts(), 3, "\r\n", codec::StoredTextEncoder());
+  WriteSetFile(path, file.Text());
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(pos, end - pos));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
-  return lines;
+  TextViews views;
+  codec::SplitLineViews(text, views);
+  return {views.begin(), views.end()};
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -197,7 +230,11 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string ReadSetFile(const std::string& path) {
+SetFileText JoinLineViews(std::span<const std::string_view> lines) {
+  return Joined(lines, 1, "\r\n", &Copy);
+}
+
+SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {
   // O_NONBLOCK keeps a FIFO without a writer from hanging the open; the type
   // check below then refuses it along with directories and devices.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -208,24 +245,48 @@ std::string ReadSetFile(const std::string& path) {
   // Read in growing steps rather than trusting the size: a sparse file of
   // gigabytes of zeros ends at its first byte, and a file may still grow.
   constexpr std::size_t kFirstStep = std::size_t{64} << 20;
-  std::string data;
-  std::size_t size = 0;
-  data.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kFirstStep) + 1);
+  std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kFirstStep) + 1;
+  SetFileText file{PageBlock(room + TextArena::kSlack), 0};
+  std::optional<codec::LineSplitter> splitter;
+  if (lines != nullptr) {
+    lines->reserve(room / 16 + 1);
+    splitter.emplace(*lines);
+  }
   for (;;) {
-    if (size == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = ::read(fd.get(), data.data() + size, data.size() - size);
+    if (file.size == room) {
+      room *= 2;
+      PageBlock larger(room + TextArena::kSlack);
+      std::memcpy(larger.data(), file.block.data(), file.size);
+      file.block = std::move(larger);
+      // Rare enough to split again what was read, where it now is.
+      if (splitter) {
+        lines->clear();
+        splitter.emplace(*lines);
+        splitter->Split(file.block.data(), file.block.data() + file.size);
+      }
+    }
+    // Each read is looked through while it is still in the cache.
+    char* at = file.block.data() + file.size;
+    const ssize_t n = ::read(fd.get(), at, std::min(room - file.size, kReadStep));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) CannotOpen(path);
     if (n == 0) break;
-    const void* zero = std::memchr(data.data() + size, 0, static_cast<std::size_t>(n));
-    if (zero != nullptr) {
-      size = static_cast<std::size_t>(static_cast<const char*>(zero) - data.data());
-      break;
-    }
-    size += static_cast<std::size_t>(n);
+    const void* zero = std::memchr(at, 0, static_cast<std::size_t>(n));
+    const std::size_t size = zero != nullptr
+                                 ? static_cast<std::size_t>(static_cast<const char*>(zero) - at)
+                                 : static_cast<std::size_t>(n);
+    if (splitter) splitter->Split(at, at + size);
+    file.size += size;
+    if (zero != nullptr) break;
   }
-  data.resize(size);
-  return data;
+  if (splitter) splitter->Finish(file.block.data() + file.size);
+  // The last line too is followed by a line end, as every stored text is.
+  file.block.data()[file.size] = '\n';
+  return file;
+}
+
+std::string ReadSetFile(const std::string& path) {
+  return std::string(ReadSetFileText(path).Text());
 }
 
 void WriteSetFile(const std::string& path, std::string_view data) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cards/pages.h"
+#include "cards/textarena.h"
 
 namespace mnemora {
 
@@ -20,14 +24,32 @@ void EncodeSetLines(LineList& list);
 // are left as read.
 void DecodeSetLines(LineList& list);
 
+// Writes the set file of the card lines, each encoded and followed by CR LF, as
+// SaveToFile writes: the same as EncodeSetLines and SaveToFile on a copy of the
+// list, in one pass and without the copy. The list stays as it is.
+void SaveSetFile(const LineList& lines, const std::string& path);
+
 // Splits a file's text into lines: CR LF, a lone LF and a lone CR each end one
 // line, and a line end at the very end starts no further line.
 std::vector<std::string> SplitLines(std::string_view text);
 // Every line followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
 
+// A whole set file in memory, in a block of its own with spare bytes behind the
+// text, so the list that splits it can keep its lines where they were read.
+struct SetFileText {
+  PageBlock block;
+  std::size_t size = 0;
+  std::string_view Text() const { return {block.data(), size}; }
+};
+
+// The lines' texts each followed by CR LF, in one block.
+SetFileText JoinLineViews(std::span<const std::string_view> lines);
+
 // Reads a whole regular file up to its first zero byte; throws FileError
 // "Cannot open file <path>" for anything that is not a readable regular file.
+// With `lines`, also splits the text into them, each step as it is read.
+SetFileText ReadSetFileText(const std::string& path, TextViews* lines = nullptr);
 std::string ReadSetFile(const std::string& path);
 // Replaces the file atomically: a temporary file in the same directory is
 // written, checked, flushed to disk and renamed over the old one. On any failure

@@ -5,7 +5,7 @@
 namespace mnemora {
 namespace {
 
-const std::string& SideOf(const FlashCard& card, Side side) {
+std::string_view SideOf(const FlashCard& card, Side side) {
   return side == Side::Front ? card.Front : card.Back;
 }
 

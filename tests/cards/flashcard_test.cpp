@@ -22,20 +22,19 @@ TEST_P(ParseCardLineTest, SplitsAtFirstMarkAndDropsTheByteAfterIt) {
   EXPECT_EQ(card.Misses, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ParseCardLineTest,
-    ::testing::Values(SplitCase{"a -=- b", "a ", "b"},                //
-                      SplitCase{"a -=- b -=- c", "a ", "b -=- c"},    //
-                      SplitCase{"a -=- ", "a ", ""},                  //
-                      SplitCase{"a -=-", "a ", ""},                   //
-                      SplitCase{"-=- b", "", "b"},                    //
-                      SplitCase{"a-=-bc", "a", "c"},                  //
-                      SplitCase{"Hello", "Hello", "lo"},              //
-                      SplitCase{"abc", "abc", ""},                    //
-                      SplitCase{"abcd", "abcd", "d"},                 //
-                      SplitCase{"", "", ""},                          //
-                      SplitCase{"a\r\nb -=- c", "a\r\nb ", "c"},      //
-                      SplitCase{"caf\xE9 -=- x", "caf\xE9 ", "x"}));
+INSTANTIATE_TEST_SUITE_P(Lines, ParseCardLineTest,
+                         ::testing::Values(SplitCase{"a -=- b", "a ", "b"},              //
+                                           SplitCase{"a -=- b -=- c", "a ", "b -=- c"},  //
+                                           SplitCase{"a -=- ", "a ", ""},                //
+                                           SplitCase{"a -=-", "a ", ""},                 //
+                                           SplitCase{"-=- b", "", "b"},                  //
+                                           SplitCase{"a-=-bc", "a", "c"},                //
+                                           SplitCase{"Hello", "Hello", "lo"},            //
+                                           SplitCase{"abc", "abc", ""},                  //
+                                           SplitCase{"abcd", "abcd", "d"},               //
+                                           SplitCase{"", "", ""},                        //
+                                           SplitCase{"a\r\nb -=- c", "a\r\nb ", "c"},    //
+                                           SplitCase{"caf\xE9 -=- x", "caf\xE9 ", "x"}));
 
 LineList ListOf(std::initializer_list<const char*> lines) {
   LineList list;

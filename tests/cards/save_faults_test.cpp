@@ -29,7 +29,8 @@ const std::string kOldSet = "old+-%3D-+set\r\n";
 // About 100,000 bytes of card lines.
 LineList BigSet() {
   LineList list;
-  for (int i = 0; i < 2000; ++i) list.Add("card number " + std::to_string(i) + " -=- " + std::string(30, 'x'));
+  for (int i = 0; i < 2000; ++i)
+    list.Add("card number " + std::to_string(i) + " -=- " + std::string(30, 'x'));
   return list;
 }
 
@@ -49,7 +50,8 @@ std::string EnterMountNamespace() {
     WriteFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
     WriteFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
   }
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "mount private failed";
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return "mount private failed";
   return "";
 }
 

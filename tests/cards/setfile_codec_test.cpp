@@ -28,8 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"100% -=- all", "100%25+-%3D-+all"},
                       CodecCase{"a\r\nb -=- c", "a%0D%0Ab+-%3D-+c"},
                       CodecCase{"AZaz09!$'()*-.@_", "AZaz09!$'()*-.@_"},
-                      CodecCase{"\"#%&+,/:;<=>?[\\]^`{|}~",
-                                "%22%23%25%26%2B%2C%2F%3A%3B%3C%3D%3E%3F%5B%5C%5D%5E%60%7B%7C%7D%7E"},
+                      CodecCase{
+                          "\"#%&+,/:;<=>?[\\]^`{|}~",
+                          "%22%23%25%26%2B%2C%2F%3A%3B%3C%3D%3E%3F%5B%5C%5D%5E%60%7B%7C%7D%7E"},
                       CodecCase{"\x01\x1F\x7F\x80\xA0\xFF", "%01%1F%7F%80%A0%FF"},
                       CodecCase{"  ", "++"}, CodecCase{"", ""}));
 
@@ -134,11 +135,12 @@ TEST_P(SplitLinesTest, EachLineEndEndsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SplitLinesTest,
-    ::testing::Values(SplitCase{"", {}}, SplitCase{"\r\n", {""}}, SplitCase{"a\r\nb\r\n", {"a", "b"}},
-                      SplitCase{"a\r\nb", {"a", "b"}}, SplitCase{"a\nb\n", {"a", "b"}},
-                      SplitCase{"a\rb\r", {"a", "b"}}, SplitCase{"a\n\rb", {"a", "", "b"}},
-                      SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\nb", {"a", "", "b"}},
-                      SplitCase{"a\r\n\r\nb", {"a", "", "b"}}, SplitCase{" a \r\n", {" a "}}));
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"\r\n", {""}},
+                      SplitCase{"a\r\nb\r\n", {"a", "b"}}, SplitCase{"a\r\nb", {"a", "b"}},
+                      SplitCase{"a\nb\n", {"a", "b"}}, SplitCase{"a\rb\r", {"a", "b"}},
+                      SplitCase{"a\n\rb", {"a", "", "b"}}, SplitCase{"a\r\rb", {"a", "", "b"}},
+                      SplitCase{"a\n\nb", {"a", "", "b"}}, SplitCase{"a\r\n\r\nb", {"a", "", "b"}},
+                      SplitCase{" a \r\n", {" a "}}));
 
 TEST(SplitLinesTest, SplitThenJoinIsStable) {
   for (const char* text : {"a\r\nb\r\n", "a\nb", "\r\r\n\n", "x"}) {

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cards/textarena.h"
+
+// The inner loops of the set file codec, shared by the one-line functions, the
+// whole-list functions and the reading and writing of set files.
+namespace mnemora::codec {
+
+// Which loops do the work: the vector ones where the processor has them. Both
+// give the same results.
+enum class Kernel { Portable, Vector };
+Kernel FastestKernel();
+
+// How far past the end of an encoding an encoder may write.
+inline constexpr std::size_t kEncodeOverrun = 128;
+// The room an encoder needs for `size` bytes of text.
+constexpr std::size_t EncodedRoom(std::size_t size) { return 3 * size + kEncodeOverrun; }
+
+// Writes the encoding of the text, up to its first zero byte, at `out` and
+// returns its end.
+using Encoder = char* (*)(std::string_view text, char* out);
+// This one reads the text only.
+char* Encode(std::string_view text, char* out);
+// This one may read as far as TextArena::kSlack bytes past the text, as a text
+// that a LineList stores allows.
+Encoder StoredTextEncoder(Kernel kernel = FastestKernel());
+
+// A malformed escape: where its "%" stands in the encoded line, counted from 0,
+// and whether the line ended before its two characters.
+struct DecodeFault {
+  std::size_t position;
+  bool truncated;
+};
+
+// The first malformed escape of an encoded line, if there is one.
+std::optional<DecodeFault> FindDecodeFault(std::string_view encoded);
+// The message of the DecodeError for that escape.
+std::string DecodeFaultMessage(std::string_view encoded, DecodeFault fault);
+// Decodes a line that has no fault to `out`, which may be where the line stands
+// (the decoded text is never longer), and returns the end of the decoded text.
+char* DecodeChecked(std::string_view encoded, char* out);
+
+// The vector kernel decodes a run in blocks of this many bytes; for each it
+// notes where the block's output starts and which of its bytes it keeps.
+inline constexpr std::size_t kDecodeBlock = 32;
+struct BlockPlace {
+  std::uint32_t out;
+  std::uint32_t keep;
+};
+
+// The memory that decoding a run needs besides the run, kept from run to run.
+class DecodeScratch {
+ public:
+  // Room for a run of `size` bytes.
+  void Fit(std::size_t size);
+  char* Text() { return text_.get(); }
+  BlockPlace* Places() { return places_.get(); }
+
+ private:
+  std::unique_ptr<char[]> text_;
+  std::unique_ptr<BlockPlace[]> places_;
+  std::size_t room_ = 0;
+};
+
+// Decodes lines that follow each other in memory, each ended by one or two CR
+// or LF bytes that belong to no line (see AdjacentLines), as one stretch of
+// text. The decoded lines may move towards the start of that stretch, each
+// still followed by a line end, and `lines` gets their new places; nothing else
+// may view that text. Returns false and changes nothing unless every "%" in the
+// lines is followed by two hex digits in the same line; "%%" goes that way too.
+bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch,
+                    Kernel kernel = FastestKernel());
+
+// How many of the lines, from the first on, DecodeAdjacent may take: they
+// follow each other as it needs and span at most `max_bytes` (at least one line).
+std::size_t AdjacentLines(std::span<const std::string_view> lines, std::size_t max_bytes);
+// The same for lines known to follow each other so, found without reading them all.
+std::size_t LinesWithin(std::span<const std::string_view> lines, std::size_t max_bytes);
+
+// Splits a file's text into line views as its bytes arrive: CR LF, a lone LF
+// and a lone CR each end one line, and a line end at the very end starts no
+// further line.
+class LineSplitter {
+ public:
+  explicit LineSplitter(TextViews& lines) : lines_(lines) {}
+
+  // Splits the bytes [from, to), which follow those split before.
+  void Split(const char* from, const char* to);
+  // The text ends at `end`: a last line without a line end is a line too.
+  void Finish(const char* end);
+
+ private:
+  void LineEnd(const char* at, const char* to);
+
+  TextViews& lines_;
+  const char* start_ = nullptr;
+  // The bytes split so far end in a CR that ended a line: an LF next belongs to it.
+  bool after_cr_ = false;
+};
+
+// Appends a view of every line of the text.
+void SplitLineViews(std::string_view text, TextViews& lines);
+
+}  // namespace mnemora::codec

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "cards/setcodec.h"
+
+// Vector kernels for the processor families that have them; only called when
+// Supported() says the processor runs them.
+namespace mnemora::codec::x86 {
+
+bool Supported();
+// Reads up to a block past the text and writes up to kEncodeOverrun bytes
+// past the encoding.
+char* Encode(std::string_view text, char* out);
+bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch);
+
+}  // namespace mnemora::codec::x86

@@ -1,0 +1,227 @@
+// How the line list keeps its texts and records: splitting a file as it
+// arrives, texts that stay where they were stored, lines that move, and records
+// made in bulk that each line still owns.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cards/errors.h"
+#include "cards/flashcard.h"
+#include "cards/linelist.h"
+#include "cards/setcodec.h"
+#include "cards/setfile.h"
+#include "cards/textarena.h"
+#include "tests/support/temp_dir.h"
+
+namespace mnemora {
+namespace {
+
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::vector<std::string> Strings(const TextViews& views) { return {views.begin(), views.end()}; }
+
+std::vector<std::string> Lines(const LineList& list) {
+  return {list.Texts().begin(), list.Texts().end()};
+}
+
+TEST(LineSplitterTest, SplittingInStepsGivesTheLinesOfTheWholeText) {
+  std::mt19937 random(41);
+  std::vector<std::string> texts = {"a\r\nb", "a\r\n", "\r\n\r\n", "a\n\rb", "\r\r\n\n", "ab"};
+  for (int i = 0; i < 40; ++i) {
+    std::string text(static_cast<std::size_t>(random() % 150), 'x');
+    for (char& c : text) c = "ab\r\n"[random() % 4];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    TextViews whole;
+    codec::SplitLineViews(text, whole);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      TextViews stepped;
+      codec::LineSplitter splitter(stepped);
+      splitter.Split(text.data(), text.data() + cut);
+      splitter.Split(text.data() + cut, text.data() + text.size());
+      splitter.Finish(text.data() + text.size());
+      ASSERT_EQ(Strings(stepped), Strings(whole)) << "cut at " << cut << " of " << text.size();
+    }
+  }
+}
+
+TEST(TextArenaTest, StoredTextsStayWhereTheyAreAsTheArenaGrows) {
+  TextArena arena;
+  std::mt19937 random(43);
+  std::vector<std::string> texts;
+  std::vector<std::string_view> stored;
+  for (int i = 0; i < 20000; ++i) {
+    texts.push_back(
+        std::string(random() % (i % 1000 == 0 ? 100000 : 100), static_cast<char>('a' + i % 26)));
+    stored.push_back(arena.Store(texts.back()));
+  }
+  // A text stored from the arena itself is copied whole.
+  stored.push_back(arena.Store(stored[5]));
+  texts.push_back(texts[5]);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(stored[i], texts[i]) << i;
+    // Every text is followed by a line end, as a file's lines are.
+    ASSERT_EQ(stored[i].data()[stored[i].size()], '\n');
+  }
+  // The blocks grow as the texts come, so there are few.
+  EXPECT_LT(arena.BlockCount(), 40u);
+}
+
+// Moving a line to any place shifts the lines between by one; records go with
+// their lines.
+TEST(LineListTest, MoveTakesALineToAnyPlaceWithItsRecord) {
+  const std::vector<std::string> start = {"a-=- 1", "b-=- 2", "c-=- 3", "d-=- 4", "e-=- 5"};
+  for (int from = 0; from < 5; ++from) {
+    for (int to = 0; to < 5; ++to) {
+      LineList list;
+      for (const std::string& line : start) list.Add(line);
+      AttachCards(list);
+      std::vector<FlashCard*> records;
+      for (int i = 0; i < 5; ++i) records.push_back(CardAt(list, i));
+      list.Move(from, to);
+
+      std::vector<std::string> expected = start;
+      std::vector<FlashCard*> expected_records = records;
+      const auto move = [from, to](auto& v) {
+        auto item = v[from];
+        v.erase(v.begin() + from);
+        v.insert(v.begin() + to, item);
+      };
+      move(expected);
+      move(expected_records);
+      EXPECT_EQ(Lines(list), expected) << from << " to " << to;
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(CardAt(list, i), expected_records[i]);
+    }
+  }
+}
+
+TEST(LineListTest, InsertAndDeleteKeepRecordsOnTheirLines) {
+  LineList list;
+  for (const char* line : {"a-=- 1", "b-=- 2", "c-=- 3"}) list.Add(line);
+  AttachCards(list);
+  list.Insert(0, "new");
+  list.Delete(2);
+  list.Insert(3, "end");
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{"new", "a-=- 1", "c-=- 3", "end"}));
+  EXPECT_EQ(CardAt(list, 0), nullptr);
+  EXPECT_EQ(CardAt(list, 1)->Front, "a");
+  EXPECT_EQ(CardAt(list, 3), nullptr);
+  EXPECT_EQ(AttachCards(list), 2);
+  EXPECT_EQ(FreeCards(list), 4);
+}
+
+TEST(LineListTest, ReplacedTextsLeaveOtherLinesAndRecordsAlone) {
+  LineList list;
+  for (int i = 0; i < 1000; ++i) list.Add("card " + std::to_string(i) + " -=- back");
+  AttachCards(list);
+  for (int round = 1; round <= 50; ++round) {
+    for (int i = 0; i < list.Count(); i += 7) list.SetText(i, std::string(round, 'x'));
+  }
+  // A line's own text, or another's, may be the new one.
+  list.SetText(1, list.Text(1));
+  list.SetText(2, list.Text(3));
+  for (int i = 0; i < list.Count(); ++i) {
+    const std::string line = "card " + std::to_string(i == 2 ? 3 : i) + " -=- back";
+    EXPECT_EQ(list.Text(i), i % 7 == 0 ? std::string(50, 'x') : line) << i;
+    EXPECT_EQ(CardAt(list, i)->Front, "card " + std::to_string(i) + " ") << i;
+  }
+}
+
+// AttachCards searches stored lines its own way; ParseCardLine says what each
+// record must hold, with the mark anywhere, across vector widths and at the end.
+TEST(AttachCardsTest, EveryRecordIsWhatParseCardLineMakes) {
+  std::vector<std::string> lines;
+  for (std::size_t size = 0; size <= 40; ++size) {
+    // The whole mark, or only its start where the line ends.
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string line(size, 'x');
+      for (std::size_t i = 0; i < 3 && at + i < size; ++i) line[at + i] = kCardMark[i];
+      lines.push_back(line);
+    }
+  }
+  std::mt19937 random(47);
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(random() % 70, ' ');
+    for (char& c : line) c = "-=x"[random() % 3];
+    lines.push_back(line);
+  }
+  LineList list;
+  for (const std::string& line : lines) list.Add(line);
+  ASSERT_EQ(AttachCards(list), static_cast<int>(lines.size()));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const FlashCard expected = ParseCardLine(lines[i]);
+    const FlashCard* record = CardAt(list, static_cast<int>(i));
+    ASSERT_EQ(record->Front, expected.Front) << lines[i];
+    ASSERT_EQ(record->Back, expected.Back) << lines[i];
+    ASSERT_EQ(record->Misses, 0);
+  }
+}
+
+// Records come from shared blocks: they must come and go in any order and on
+// any thread, each keeping its own fields.
+TEST(FlashCardTest, RecordsComeAndGoInAnyOrderOnAnyThread) {
+  const std::string text = "front -=- back";
+  std::vector<std::unique_ptr<FlashCard>> records;
+  for (int i = 0; i < 120000; ++i) {
+    records.push_back(std::make_unique<FlashCard>(std::string_view(text).substr(0, i % 6), "back"));
+    records.back()->Misses = i;
+  }
+  std::mt19937 random(53);
+  std::shuffle(records.begin(), records.end(), random);
+  std::vector<std::unique_ptr<FlashCard>> other_half(
+      std::make_move_iterator(records.begin() + 60000), std::make_move_iterator(records.end()));
+  records.resize(60000);
+  std::thread([&] {
+    for (auto& record : other_half) {
+      EXPECT_EQ(record->Front, std::string_view(text).substr(0, record->Misses % 6));
+      record.reset();
+    }
+  }).join();
+  for (int i = 0; i < 1000; ++i) records.push_back(std::make_unique<FlashCard>("new", "card"));
+  for (const auto& record : records) {
+    if (record->Front == "new") continue;
+    ASSERT_EQ(record->Front, std::string_view(text).substr(0, record->Misses % 6));
+    ASSERT_EQ(record->Back, "back");
+  }
+}
+
+// A file of gigabytes that holds nothing but zeros after its first line is read
+// no further than its first zero byte.
+TEST(LoadFromFileTest, AHugeSparseFileEndsAtItsFirstZeroByte) {
+  TempDir dir;
+  const std::string path = dir.File("sparse.qcd");
+  WriteBytes(path, "a+b\r\nc");
+  ASSERT_EQ(::truncate(path.c_str(), off_t{2} << 30), 0);
+  LineList list;
+  list.LoadFromFile(path);
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{"a+b", "c"}));
+  DecodeSetLines(list);
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{"a b", "c"}));
+}
+
+// Files longer than one read, with line ends split between two reads.
+TEST(LoadFromFileTest, ReadsALongFileWholeWhereverItsReadsEnd) {
+  TempDir dir;
+  std::string file;
+  std::vector<std::string> expected;
+  for (int i = 0; file.size() < (std::size_t{1} << 20); ++i) {
+    expected.push_back("line+" + std::to_string(i) +
+                       std::string(static_cast<std::size_t>(i % 97), 'x'));
+    file += expected.back() + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  }
+  WriteBytes(dir.File("long.qcd"), file);
+  LineList list;
+  list.LoadFromFile(dir.File("long.qcd"));
+  EXPECT_EQ(Lines(list), expected);
+}
+
+}  // namespace
+}  // namespace mnemora
