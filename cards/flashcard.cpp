@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
+
 #include "cards/recordpool.h"
 #include "cards/textarena.h"
 
@@ -59,28 +61,16 @@ std::size_t FindStoredMark(std::string_view line) {
 
 FlashCard ParseCardLine(std::string_view line) { return SplitAt(line, line.find(kCardMark)); }
 
+std::unique_ptr<FlashCard> RecordOfStoredLine(std::string_view line) {
+  return std::make_unique<FlashCard>(SplitAt(line, FindStoredMark(line)));
+}
+
 int AttachCards(LineList& list) {
-  int count = 0;
-  const auto attach = [&](std::size_t i) {
-    const std::string_view line = list.lines_[i];
-    return std::make_unique<FlashCard>(SplitAt(line, FindStoredMark(line)));
-  };
-  if (list.objects_.empty()) {
-    // A freshly read set: the records are appended, never looked up first.
-    list.objects_.reserve(list.lines_.size());
-    for (std::size_t i = 0; i < list.lines_.size(); ++i) {
-      list.objects_.push_back(attach(i));
-      ++list.records_;
-      ++count;
-    }
-    return count;
-  }
-  for (std::size_t i = 0; i < list.lines_.size(); ++i) {
-    if (list.objects_[i]) continue;
-    list.objects_[i] = attach(i);
-    ++list.records_;
-    ++count;
-  }
+  if (list.records_promised_) return 0;
+  const auto count = static_cast<int>(
+      list.objects_.empty() ? list.lines_.size()
+                            : std::count(list.objects_.begin(), list.objects_.end(), nullptr));
+  list.records_promised_ = count > 0;
   return count;
 }
 
@@ -88,6 +78,12 @@ FlashCard* CardAt(const LineList& list, int i) { return list.Object(i); }
 
 int FreeCards(LineList& list) {
   int count = 0;
+  if (list.records_promised_) {
+    count = static_cast<int>(list.objects_.empty()
+                                 ? list.lines_.size()
+                                 : std::count(list.objects_.begin(), list.objects_.end(), nullptr));
+    list.records_promised_ = false;
+  }
   for (std::unique_ptr<FlashCard>& record : list.objects_) {
     if (!record) continue;
     record.reset();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "cards/linelist.h"
@@ -14,7 +16,7 @@ namespace mnemora {
 // A set opens with up to millions of records at once, so a record copies
 // nothing: its sides are views into the text it was parsed from. The records
 // that AttachCards makes view their line list's storage, which keeps every text
-// in place for as long as the list lives.
+// in place for as long as the list lives (see LineList for when they are made).
 class FlashCard {
  public:
   FlashCard(std::string_view front, std::string_view back) : Front(front), Back(back) {}
@@ -35,8 +37,13 @@ inline constexpr std::string_view kCardMark = "-=-";
 
 // Splits a card line at its first "-=-". The byte right after the mark is
 // always dropped (the blank of the separator in an editor-made line), and the
-// front keeps the blank before the mark. The record views `line`.
+// front keeps the blank before the mark. The record views `line`, which must
+// outlive it: a temporary string would not.
 FlashCard ParseCardLine(std::string_view line);
+FlashCard ParseCardLine(std::string&& line) = delete;
+
+// The record for a line that a LineList stores, as AttachCards makes it.
+std::unique_ptr<FlashCard> RecordOfStoredLine(std::string_view line);
 
 // Builds a record for every line that has none; returns how many it built.
 int AttachCards(LineList& list);

@@ -40,19 +40,38 @@ std::string_view LineList::Text(int i) const {
   return lines_[i];
 }
 
+FlashCard* LineList::PromisedRecord(std::size_t i) const {
+  if (objects_.empty()) objects_.resize(lines_.size());
+  std::unique_ptr<FlashCard>& record = objects_[i];
+  if (!record) {
+    record = RecordOfStoredLine(lines_[i]);
+    ++records_;
+  }
+  return record.get();
+}
+
+void LineList::SettleRecords() {
+  if (!records_promised_) return;
+  for (std::size_t i = 0; i < lines_.size(); ++i) PromisedRecord(i);
+  records_promised_ = false;
+}
+
 void LineList::SetText(int i, std::string_view text) {
   Check(i);
+  SettleRecords();
   lines_[i] = texts_.Store(text);
   adjacent_ = false;
 }
 
 FlashCard* LineList::Object(int i) const {
   Check(i);
+  if (records_promised_) return PromisedRecord(static_cast<std::size_t>(i));
   return objects_.empty() ? nullptr : objects_[i].get();
 }
 
 void LineList::SetObject(int i, std::unique_ptr<FlashCard> card) {
   Check(i);
+  SettleRecords();
   if (objects_.empty()) {
     if (!card) return;
     objects_.resize(lines_.size());
@@ -63,12 +82,14 @@ void LineList::SetObject(int i, std::unique_ptr<FlashCard> card) {
 
 std::unique_ptr<FlashCard> LineList::TakeObject(int i) {
   Check(i);
+  SettleRecords();
   if (objects_.empty() || !objects_[i]) return nullptr;
   --records_;
   return std::move(objects_[i]);
 }
 
 void LineList::Add(std::string_view text) {
+  SettleRecords();
   // Reserve first, so a failure leaves both vectors as they were.
   if (!objects_.empty()) objects_.reserve(objects_.size() + 1);
   lines_.push_back(texts_.Store(text));
@@ -78,6 +99,7 @@ void LineList::Add(std::string_view text) {
 
 void LineList::Insert(int i, std::string_view text) {
   if (i < 0 || i > Count()) throw IndexError(i);
+  SettleRecords();
   if (!objects_.empty()) objects_.reserve(objects_.size() + 1);
   lines_.insert(lines_.begin() + i, texts_.Store(text));
   if (!objects_.empty()) objects_.emplace(objects_.begin() + i);
@@ -86,6 +108,7 @@ void LineList::Insert(int i, std::string_view text) {
 
 void LineList::Delete(int i) {
   Check(i);
+  SettleRecords();
   lines_.erase(lines_.begin() + i);
   if (!objects_.empty()) {
     if (objects_[i]) --records_;
@@ -97,6 +120,7 @@ void LineList::Delete(int i) {
 void LineList::Move(int from, int to) {
   Check(from);
   Check(to);
+  SettleRecords();
   MoveEntry(lines_, from, to);
   if (!objects_.empty()) MoveEntry(objects_, from, to);
   adjacent_ = adjacent_ && from == to;

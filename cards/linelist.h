@@ -21,6 +21,12 @@ class FlashCard;
 // of their own: a file's lines stay where the file was read, and texts added
 // later are copied into blocks that never move. A line is a view into that
 // storage, which lives as long as the list and never changes under a record.
+//
+// For the same reason AttachCards only promises the records: each is made when
+// its line's object is first asked for, from the text the line had when it was
+// promised, and anything that would change that text, or which lines carry one,
+// makes all promised records first. Like a list box, a list is not for use from
+// two threads at once, not even through its const members.
 class LineList {
  public:
   LineList();
@@ -70,13 +76,17 @@ class LineList {
       std::vector<std::unique_ptr<FlashCard>, PageAllocator<std::unique_ptr<FlashCard>>>;
 
   void Check(int i) const;
+  FlashCard* PromisedRecord(std::size_t i) const;
+  void SettleRecords();
 
   TextArena texts_;
   TextViews lines_;
   // Empty until the first record is attached, then parallel to lines_.
-  Records objects_;
+  mutable Records objects_;
   // How many lines carry a record: while none does, the texts may be rewritten in place.
-  int records_ = 0;
+  mutable int records_ = 0;
+  // Every line whose entry in objects_ is empty has a record promised.
+  bool records_promised_ = false;
   // Every line follows the one before in memory, one or two line-end bytes
   // apart, as a file's lines do: the codec then need not check that it does.
   bool adjacent_ = true;

@@ -17,7 +17,7 @@ namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // How every byte is written: one or three characters, always copied as four
-// bytes so the encoding loop has no branch but the one for the zero byte.
+// bytes so the encoding loop has no branch.
 struct Escape {
   std::array<char, 3> text;
   std::uint8_t size;
@@ -94,9 +94,10 @@ unsigned MaskOf(__m128i v, char c) {
 }  // namespace
 
 char* Encode(std::string_view text, char* out) {
-  for (const char c : text) {
-    if (c == '\0') break;
-    const Escape& escape = kEscapes[static_cast<unsigned char>(c)];
+  const std::size_t size = std::min(text.size(), text.find('\0'));
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < size; ++i) {
+    const Escape& escape = kEscapes[p[i]];
     std::memcpy(out, &escape, sizeof escape);
     out += escape.size;
   }
@@ -179,12 +180,19 @@ Kernel FastestKernel() {
 #endif
 }
 
-Encoder StoredTextEncoder(Kernel kernel) {
+char* EncodeLines(std::span<const std::string_view> lines, std::string_view after, char* out,
+                  std::string_view* placed, Kernel kernel) {
 #if defined(__x86_64__)
-  if (kernel == Kernel::Vector) return &x86::Encode;
+  if (kernel == Kernel::Vector) return x86::EncodeLines(lines, after, out, placed);
 #endif
   (void)kernel;
-  return &Encode;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    char* end = Encode(lines[i], out);
+    if (placed != nullptr) placed[i] = {out, static_cast<std::size_t>(end - out)};
+    std::memcpy(end, after.data(), after.size());
+    out = end + after.size();
+  }
+  return out;
 }
 
 void DecodeScratch::Fit(std::size_t size) {

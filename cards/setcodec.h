@@ -25,13 +25,15 @@ inline constexpr std::size_t kEncodeOverrun = 128;
 constexpr std::size_t EncodedRoom(std::size_t size) { return 3 * size + kEncodeOverrun; }
 
 // Writes the encoding of the text, up to its first zero byte, at `out` and
-// returns its end.
-using Encoder = char* (*)(std::string_view text, char* out);
-// This one reads the text only.
+// returns its end; reads nothing past the text.
 char* Encode(std::string_view text, char* out);
-// This one may read as far as TextArena::kSlack bytes past the text, as a text
-// that a LineList stores allows.
-Encoder StoredTextEncoder(Kernel kernel = FastestKernel());
+
+// Encodes lines one after another at `out`, each followed by `after`, and
+// returns the end; may read as far as TextArena::kSlack bytes past each line, as
+// the texts a LineList stores allow. With `placed`, placed[i] becomes the view
+// of line i's encoding (`placed` may be where `lines` are).
+char* EncodeLines(std::span<const std::string_view> lines, std::string_view after, char* out,
+                  std::string_view* placed = nullptr, Kernel kernel = FastestKernel());
 
 // A malformed escape: where its "%" stands in the encoded line, counted from 0,
 // and whether the line ended before its two characters.

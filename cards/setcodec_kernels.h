@@ -12,7 +12,8 @@ namespace mnemora::codec::x86 {
 bool Supported();
 // Reads up to a block past the text and writes up to kEncodeOverrun bytes
 // past the encoding.
-char* Encode(std::string_view text, char* out);
+char* EncodeLines(std::span<const std::string_view> lines, std::string_view after, char* out,
+                  std::string_view* placed);
 bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch);
 
 }  // namespace mnemora::codec::x86

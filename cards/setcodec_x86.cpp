@@ -205,28 +205,26 @@ constexpr ExpandTable MakeExpandTable() {
 
 constexpr ExpandTable kExpand = MakeExpandTable();
 
-MNEMORA_VECTOR __m256i ExpandIndices(std::uint32_t escaped, int low_group) {
-  const auto indices = [](std::uint32_t mask) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpand.shuffle[mask].data()));
-  };
-  return _mm256_set_m128i(indices(escaped >> (4 * low_group + 16) & 15),
-                          indices(escaped >> (4 * low_group) & 15));
+MNEMORA_VECTOR __m128i ExpandIndices(unsigned group_mask) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpand.shuffle[group_mask].data()));
 }
 
 // The two groups of four bytes that `sources` holds, one in each lane, each
 // written out within its lane.
-MNEMORA_VECTOR __m256i ExpandPair(__m256i sources, std::uint32_t escaped, int low_group) {
-  return _mm256_shuffle_epi8(sources, ExpandIndices(escaped, low_group));
+MNEMORA_VECTOR __m256i ExpandPair(__m256i sources, unsigned low_mask, unsigned high_mask) {
+  return _mm256_shuffle_epi8(sources,
+                             _mm256_set_m128i(ExpandIndices(high_mask), ExpandIndices(low_mask)));
 }
 
-MNEMORA_VECTOR char* Store(__m128i bytes, std::uint32_t escaped, int group, char* out) {
+MNEMORA_VECTOR char* Store(__m128i bytes, unsigned group_mask, char* out) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-  return out + kExpand.size[escaped >> (4 * group) & 15];
+  return out + kExpand.size[group_mask];
 }
 
-}  // namespace
-
-MNEMORA_VECTOR char* Encode(std::string_view text, char* out) {
+// Writes the encoding of the text, reading up to a block past it and writing
+// up to kEncodeOverrun bytes past the encoding; returns its end.
+MNEMORA_VECTOR inline __attribute__((always_inline)) char* EncodeText(std::string_view text,
+                                                                      char* out) {
   static constexpr std::uint8_t kHex[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
   const __m256i row_table = Table(kOneChar.row);
@@ -250,6 +248,7 @@ MNEMORA_VECTOR char* Encode(std::string_view text, char* out) {
     const std::uint32_t escaped = static_cast<std::uint32_t>(_mm256_movemask_epi8(
                                       _mm256_cmpeq_epi8(one_char, _mm256_setzero_si256()))) &
                                   inside;
+    const auto group = [escaped](int g) { return escaped >> (4 * g) & 15; };
 
     const __m256i alone =
         _mm256_xor_si256(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes(' ')), Bytes(' ' ^ '+')));
@@ -262,29 +261,42 @@ MNEMORA_VECTOR char* Encode(std::string_view text, char* out) {
     const __m256i low_percent_lo = _mm256_unpacklo_epi32(low_digit, Bytes('%'));
     const __m256i low_percent_hi = _mm256_unpackhi_epi32(low_digit, Bytes('%'));
     const __m256i g04 =
-        ExpandPair(_mm256_unpacklo_epi64(alone_high_lo, low_percent_lo), escaped, 0);
+        ExpandPair(_mm256_unpacklo_epi64(alone_high_lo, low_percent_lo), group(0), group(4));
     const __m256i g15 =
-        ExpandPair(_mm256_unpackhi_epi64(alone_high_lo, low_percent_lo), escaped, 1);
+        ExpandPair(_mm256_unpackhi_epi64(alone_high_lo, low_percent_lo), group(1), group(5));
     const __m256i g26 =
-        ExpandPair(_mm256_unpacklo_epi64(alone_high_hi, low_percent_hi), escaped, 2);
+        ExpandPair(_mm256_unpacklo_epi64(alone_high_hi, low_percent_hi), group(2), group(6));
     const __m256i g37 =
-        ExpandPair(_mm256_unpackhi_epi64(alone_high_hi, low_percent_hi), escaped, 3);
+        ExpandPair(_mm256_unpackhi_epi64(alone_high_hi, low_percent_hi), group(3), group(7));
 
     char* w = out;
-    w = Store(_mm256_castsi256_si128(g04), escaped, 0, w);
-    w = Store(_mm256_castsi256_si128(g15), escaped, 1, w);
-    w = Store(_mm256_castsi256_si128(g26), escaped, 2, w);
-    w = Store(_mm256_castsi256_si128(g37), escaped, 3, w);
-    w = Store(_mm256_extracti128_si256(g04, 1), escaped, 4, w);
-    w = Store(_mm256_extracti128_si256(g15, 1), escaped, 5, w);
-    w = Store(_mm256_extracti128_si256(g26, 1), escaped, 6, w);
-    Store(_mm256_extracti128_si256(g37, 1), escaped, 7, w);
+    w = Store(_mm256_castsi256_si128(g04), group(0), w);
+    w = Store(_mm256_castsi256_si128(g15), group(1), w);
+    w = Store(_mm256_castsi256_si128(g26), group(2), w);
+    w = Store(_mm256_castsi256_si128(g37), group(3), w);
+    w = Store(_mm256_extracti128_si256(g04, 1), group(4), w);
+    w = Store(_mm256_extracti128_si256(g15, 1), group(5), w);
+    w = Store(_mm256_extracti128_si256(g26, 1), group(6), w);
+    Store(_mm256_extracti128_si256(g37, 1), group(7), w);
     // Bytes past the text were written as one character each, behind the rest.
     out += _mm_popcnt_u32(inside) + 2 * _mm_popcnt_u32(escaped);
     if (zeros != 0 || left <= kBlock) return out;
     p += kBlock;
     left -= kBlock;
   }
+}
+
+}  // namespace
+
+MNEMORA_VECTOR char* EncodeLines(std::span<const std::string_view> lines, std::string_view after,
+                                 char* out, std::string_view* placed) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    char* end = EncodeText(lines[i], out);
+    if (placed != nullptr) placed[i] = {out, static_cast<std::size_t>(end - out)};
+    std::memcpy(end, after.data(), after.size());
+    out = end + after.size();
+  }
+  return out;
 }
 
 bool Supported() {

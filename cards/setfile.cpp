@@ -48,21 +48,6 @@ PageBlock BlockFor(std::span<const std::string_view> lines, std::size_t room_per
   return PageBlock(room);
 }
 
-// Every line written by `write` and followed by `after`, in one block.
-template <class Write>
-SetFileText Joined(std::span<const std::string_view> lines, std::size_t room_per_byte,
-                   std::string_view after, Write write) {
-  SetFileText text{BlockFor(lines, room_per_byte, after), 0};
-  char* out = text.block.data();
-  for (const std::string_view line : lines) {
-    out = write(line, out);
-    std::memcpy(out, after.data(), after.size());
-    out += after.size();
-  }
-  text.size = static_cast<std::size_t>(out - text.block.data());
-  return text;
-}
-
 char* Copy(std::string_view line, char* out) {
   if (!line.empty()) std::memcpy(out, line.data(), line.size());
   return out + line.size();
@@ -148,17 +133,11 @@ std::string DecodeSetLine(std::string_view encoded) {
 }
 
 void EncodeSetLines(LineList& list) {
+  list.SettleRecords();
   // Every line grows, so the encodings go to a block of their own. Each is
   // followed by a line end, so that decoding finds them adjacent again.
   PageBlock block = BlockFor(list.lines_, 3, "\n");
-  const codec::Encoder encode = codec::StoredTextEncoder();
-  char* out = block.data();
-  for (std::string_view& line : list.lines_) {
-    char* end = encode(line, out);
-    line = {out, static_cast<std::size_t>(end - out)};
-    *end = '\n';
-    out = end + 1;
-  }
+  codec::EncodeLines(list.lines_, "\n", block.data(), list.lines_.data());
   // Records see their texts where they were; without any, nothing else does.
   if (list.records_ == 0) list.texts_.Clear();
   list.texts_.Adopt(std::move(block));
@@ -166,6 +145,7 @@ void EncodeSetLines(LineList& list) {
 }
 
 void DecodeSetLines(LineList& list) {
+  list.SettleRecords();
   std::span<std::string_view> lines(list.lines_);
   if (list.records_ > 0) {
     // Records see the texts where they are: the decoded ones go elsewhere.
@@ -208,7 +188,9 @@ void DecodeSetLines(LineList& list) {
 }
 
 void SaveSetFile(const LineList& lines, const std::string& path) {
-  const SetFileText file = Joined(lines.Texts(), 3, "\r\n", codec::StoredTextEncoder());
+  SetFileText file{BlockFor(lines.Texts(), 3, "\r\n"), 0};
+  char* end = codec::EncodeLines(lines.Texts(), "\r\n", file.block.data());
+  file.size = static_cast<std::size_t>(end - file.block.data());
   WriteSetFile(path, file.Text());
 }
 
@@ -231,7 +213,14 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 SetFileText JoinLineViews(std::span<const std::string_view> lines) {
-  return Joined(lines, 1, "\r\n", &Copy);
+  SetFileText text{BlockFor(lines, 1, "\r\n"), 0};
+  char* out = text.block.data();
+  for (const std::string_view line : lines) {
+    out = Copy(line, out);
+    out = Copy("\r\n", out);
+  }
+  text.size = static_cast<std::size_t>(out - text.block.data());
+  return text;
 }
 
 SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {

@@ -84,14 +84,21 @@ TEST(EncoderKernelTest, EveryKernelWritesWhatEncodeSetLineWrites) {
     texts.push_back(text);
   }
   TextArena arena;
+  std::vector<std::string_view> stored;
+  std::string expected;
+  for (const std::string& text : texts) {
+    stored.push_back(arena.Store(text));
+    expected += EncodeSetLine(text) + "\r\n";
+  }
   for (const Kernel kernel : Kernels()) {
-    const codec::Encoder encode = codec::StoredTextEncoder(kernel);
-    for (const std::string& text : texts) {
-      const std::string_view stored = arena.Store(text);
-      std::string out(codec::EncodedRoom(text.size()), '\0');
-      out.resize(static_cast<std::size_t>(encode(stored, out.data()) - out.data()));
-      ASSERT_EQ(out, EncodeSetLine(text))
-          << "kernel " << static_cast<int>(kernel) << ", size " << text.size();
+    std::string out(codec::EncodedRoom(expected.size()), '\0');
+    std::vector<std::string_view> placed(stored.size());
+    out.resize(static_cast<std::size_t>(
+        codec::EncodeLines(stored, "\r\n", out.data(), placed.data(), kernel) - out.data()));
+    EXPECT_EQ(out, expected) << "kernel " << static_cast<int>(kernel);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(placed[i], EncodeSetLine(texts[i]))
+          << "kernel " << static_cast<int>(kernel) << ", line " << i;
     }
   }
 }

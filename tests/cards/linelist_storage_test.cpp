@@ -135,6 +135,38 @@ TEST(LineListTest, ReplacedTextsLeaveOtherLinesAndRecordsAlone) {
   }
 }
 
+// Records are made when first asked for, but always from the line as it was
+// when AttachCards ran, and only for the lines that were there.
+TEST(AttachCardsTest, RecordsHoldTheLinesAsTheyWereWhenAttached) {
+  LineList list;
+  for (const char* line : {"a-=- 1", "b-=- 2", "c-=- 3"}) list.Add(line);
+  EXPECT_EQ(AttachCards(list), 3);
+  EXPECT_EQ(AttachCards(list), 0);
+  list.SetText(1, "x-=- y");
+  list.Add("d-=- 4");
+  list.Insert(0, "new");
+  EXPECT_EQ(CardAt(list, 0), nullptr);
+  EXPECT_EQ(CardAt(list, 2)->Front, "b");
+  EXPECT_EQ(CardAt(list, 2)->Back, "2");
+  EXPECT_EQ(CardAt(list, 4), nullptr);
+  EXPECT_EQ(FreeCards(list), 3);
+  EXPECT_EQ(CardAt(list, 1), nullptr);
+}
+
+TEST(FreeCardsTest, CountsRecordsWhetherMadeOrOnlyAttached) {
+  LineList list;
+  for (const char* line : {"a-=- 1", "b-=- 2", "c-=- 3"}) list.Add(line);
+  AttachCards(list);
+  FlashCard* second = CardAt(list, 1);
+  second->Misses = 2;
+  EXPECT_EQ(CardAt(list, 1), second);
+  EXPECT_EQ(CardAt(list, 1)->Misses, 2);
+  EXPECT_EQ(FreeCards(list), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CardAt(list, i), nullptr);
+  EXPECT_EQ(AttachCards(list), 3);
+  EXPECT_EQ(CardAt(list, 2)->Front, "c");
+}
+
 // AttachCards searches stored lines its own way; ParseCardLine says what each
 // record must hold, with the mark anywhere, across vector widths and at the end.
 TEST(AttachCardsTest, EveryRecordIsWhatParseCardLineMakes) {
@@ -156,6 +188,8 @@ TEST(AttachCardsTest, EveryRecordIsWhatParseCardLineMakes) {
   LineList list;
   for (const std::string& line : lines) list.Add(line);
   ASSERT_EQ(AttachCards(list), static_cast<int>(lines.size()));
+  // A move makes every promised record at once.
+  list.Move(0, 0);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const FlashCard expected = ParseCardLine(lines[i]);
     const FlashCard* record = CardAt(list, static_cast<int>(i));
