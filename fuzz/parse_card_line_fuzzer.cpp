@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view front = rest.substr(0, cut);
   const std::string_view back = rest.substr(cut);
   if (front.find(mnemora::kCardMark) != std::string_view::npos) return 0;
-  const mnemora::FlashCard composed = mnemora::ParseCardLine(
-      std::string(front) + std::string(mnemora::kCardSeparator) + std::string(back));
+  // The card views its line, so the line is kept while the card is looked at.
+  const std::string composed_line =
+      std::string(front) + std::string(mnemora::kCardSeparator) + std::string(back);
+  const mnemora::FlashCard composed = mnemora::ParseCardLine(composed_line);
   Check(composed.Front == std::string(front) + " ", "the front comes back with its blank");
   Check(composed.Back == back, "the back comes back as it was");
   return 0;

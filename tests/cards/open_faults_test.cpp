@@ -106,7 +106,7 @@ TEST(OpenFaultTest, AHundredMegabyteLineIsACardLikeAnyOther) {
         const bool whole =
             card.Front == std::string(half, 'x') + " " && card.Back == std::string(half, 'y');
         return std::to_string(list.Count()) + (whole ? " whole " : " damaged ") +
-               CardAt(list, 2)->Back + "|" + cost;
+               std::string(CardAt(list, 2)->Back) + "|" + cost;
       },
       std::chrono::seconds(120)));
   EXPECT_EQ(outcome.what, "3 whole d");
