@@ -47,7 +47,7 @@ int CardListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
   return RowText(lines_.Text(index.row()));
 }
 
