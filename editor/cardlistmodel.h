@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <string_view>
+#include <vector>
 
 #include "cards/linelist.h"
 
@@ -10,14 +11,18 @@ namespace mnemora {
 // The editor's card lines as a list model. The lines stay Windows-1252 bytes in
 // one LineList; a row becomes a QString only when a view asks for it, which it
 // does for the rows it paints, so a million cards cost no more than their bytes.
+// The rows are numbers of lines in that list, so deleting or moving a card in a
+// million shifts a few megabytes of numbers, not a million strings; a deleted
+// line's bytes stay until the set is replaced or cleared.
 class CardListModel final : public QAbstractListModel {
   Q_OBJECT
 
  public:
   explicit CardListModel(QObject* parent = nullptr);
 
-  const LineList& Lines() const { return lines_; }
-  std::string_view Line(int row) const { return lines_.Text(row); }
+  int Count() const { return static_cast<int>(rows_.size()); }
+  // Rows outside 0 <= row < Count() throw IndexError.
+  std::string_view Line(int row) const;
 
   void Add(std::string_view line);
   void Delete(int row);
@@ -26,11 +31,18 @@ class CardListModel final : public QAbstractListModel {
   void Replace(LineList lines);
   void Clear();
 
+  // Asked for every row each time the list view lays itself out, so it skips
+  // the base class's checks through the other virtual calls.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  void Check(int row) const;
+
   LineList lines_;
+  std::vector<int> rows_;  // row -> line of lines_
 };
 
 // A card line as one row of text: each line break becomes a visible mark, so a

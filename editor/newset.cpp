@@ -244,7 +244,7 @@ void TFormNewSet::ButtonDeleteClick() {
   cards_->Delete(row);
   SetModified(true);
   // The line that moved up into the gap, or the new last line.
-  row = std::min(row, cards_->rowCount() - 1);
+  row = std::min(row, cards_->Count() - 1);
   FlashCardListBox->SelectRow(row);
 }
 
@@ -258,7 +258,7 @@ void TFormNewSet::ButtonUpClick() {
 
 void TFormNewSet::ButtonDownClick() {
   const int row = FlashCardListBox->SelectedRow();
-  if (row < 0 || row >= cards_->rowCount() - 1) return;
+  if (row < 0 || row >= cards_->Count() - 1) return;
   cards_->Move(row, row + 1);
   SetModified(true);
   FlashCardListBox->SelectRow(row + 1);

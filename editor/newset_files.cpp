@@ -28,6 +28,22 @@ bool FileExists(const QString& path) {
   return file.exists() && !file.isDir();
 }
 
+// The set file's text, each line encoded straight into it: the set never
+// exists a second time as a list of encoded lines, which for a million cards
+// would double what the editor holds.
+std::string SetFileText(const CardListModel& cards) {
+  std::size_t bytes = 0;
+  for (int row = 0; row < cards.Count(); ++row) bytes += cards.Line(row).size() + 2;
+  std::string text;
+  // Most bytes of a card stand for themselves; the rest take three.
+  text.reserve(bytes + bytes / 4);
+  for (int row = 0; row < cards.Count(); ++row) {
+    text += EncodeSetLine(cards.Line(row));
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 bool TFormNewSet::QuerySaveChanges() {
@@ -54,11 +70,7 @@ bool TFormNewSet::SaveSet(bool ask) {
     save_path_ = *chosen;
   }
   const QString name = ShownName(save_path_);
-  LineList lines;
-  lines.Reserve(cards_->Lines().Count());
-  for (int i = 0; i < cards_->Lines().Count(); ++i) lines.Add(cards_->Lines().Text(i));
-  EncodeSetLines(lines);
-  lines.SaveToFile(FileName(save_path_));
+  WriteSetFile(FileName(save_path_), SetFileText(*cards_));
   ShowSetName(name);
   SetModified(false);
   return true;

@@ -25,7 +25,7 @@ class CardListModelTest : public ::testing::Test {
 
   Lines All() const {
     Lines lines;
-    for (int i = 0; i < model.rowCount(); ++i) lines.emplace_back(model.Line(i));
+    for (int i = 0; i < model.Count(); ++i) lines.emplace_back(model.Line(i));
     return lines;
   }
 
@@ -35,7 +35,7 @@ class CardListModelTest : public ::testing::Test {
 };
 
 TEST_F(CardListModelTest, ShowsEachLineAsOneRowOfText) {
-  EXPECT_EQ(model.rowCount(), 5);
+  EXPECT_EQ(model.Count(), 5);
   EXPECT_EQ(model.data(model.index(2, 0)).toString(), "c -=- 3");
   EXPECT_FALSE(model.data(model.index(2, 0), Qt::EditRole).isValid());
   EXPECT_FALSE(model.data(model.index(5, 0)).isValid());
@@ -81,8 +81,17 @@ TEST_F(CardListModelTest, RowsOutsideTheListThrowBeforeAnyViewHearsOfIt) {
   EXPECT_THROW(model.Delete(5), IndexError);
   EXPECT_THROW(model.Move(4, 5), IndexError);
   EXPECT_THROW(model.Move(-1, 0), IndexError);
+  EXPECT_THROW(model.Line(5), IndexError);
   EXPECT_EQ(about.count(), 0);
-  EXPECT_EQ(model.rowCount(), 5);
+  EXPECT_EQ(model.Count(), 5);
+}
+
+TEST_F(CardListModelTest, RowsFollowDeletesMovesAndAddsInAnyOrder) {
+  model.Delete(0);
+  model.Move(3, 0);
+  model.Add("f -=- 6");
+  model.Delete(2);
+  EXPECT_EQ(All(), (Lines{"e -=- 5", "b -=- 2", "d -=- 4", "f -=- 6"}));
 }
 
 TEST_F(CardListModelTest, ReplaceAndClearResetTheRows) {
@@ -92,7 +101,7 @@ TEST_F(CardListModelTest, ReplaceAndClearResetTheRows) {
   model.Replace(std::move(lines));
   EXPECT_EQ(All(), (Lines{"x -=- y"}));
   model.Clear();
-  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.Count(), 0);
   EXPECT_EQ(resets.count(), 2);
 }
 

@@ -64,7 +64,7 @@ class EditorTest : public ::testing::Test {
 
   Lines ListLines() const {
     Lines lines;
-    for (int i = 0; i < Model()->rowCount(); ++i) lines.emplace_back(Model()->Line(i));
+    for (int i = 0; i < Model()->Count(); ++i) lines.emplace_back(Model()->Line(i));
     return lines;
   }
 

@@ -303,7 +303,7 @@ TEST_F(FilesTest, NewSetAnsweredNoEmptiesEverythingAndForgetsTheFile) {
   Click("ButtonNew");
   EXPECT_EQ(Scripted().messages.at(0).text,
             "The flashcard set verbs.qcd has changed.\n\nDo you want to save changes?");
-  EXPECT_EQ(Model()->rowCount(), 0);
+  EXPECT_EQ(Model()->Count(), 0);
   EXPECT_TRUE(Front()->Text().empty());
   EXPECT_TRUE(Back()->Text().empty());
   EXPECT_TRUE(Front()->hasFocus());
@@ -325,7 +325,7 @@ TEST_F(FilesTest, NewSetInAnUnchangedWindowAsksNothing) {
   PutLines({"a -=- b"});
   Click("ButtonNew");
   EXPECT_TRUE(Scripted().messages.empty());
-  EXPECT_EQ(Model()->rowCount(), 0);
+  EXPECT_EQ(Model()->Count(), 0);
 }
 
 TEST_F(FilesTest, NewSetCancelledInThePromptChangesNothing) {

@@ -57,7 +57,7 @@ TEST_F(KeysTest, EnterWithAnEmptyFrontRefusesTheCardAndStillEmptiesTheBackBox) {
   QTest::keyClick(Back(), Qt::Key_Return);
   ASSERT_EQ(Scripted().messages.size(), 1u);
   EXPECT_EQ(Scripted().messages[0].text, "Please enter text on both sides of the flashcard");
-  EXPECT_EQ(Model()->rowCount(), 0);
+  EXPECT_EQ(Model()->Count(), 0);
   EXPECT_EQ(Back()->Text(), "");
   EXPECT_TRUE(Front()->hasFocus());
   EXPECT_FALSE(form->Modified());
@@ -92,7 +92,7 @@ TEST_F(KeysTest, EnterInTheFrontBoxBreaksTheLineAndAddsNothing) {
   QTest::keyClicks(Front(), "b");
   EXPECT_EQ(Front()->Text(), "a\r\nb");
   EXPECT_EQ(Front()->Tag(), 'b');
-  EXPECT_EQ(Model()->rowCount(), 0);
+  EXPECT_EQ(Model()->Count(), 0);
   EXPECT_TRUE(Scripted().messages.empty());
 }
 

@@ -144,7 +144,7 @@ TEST_P(RefusedCardTest, SaysSoAddsNothingAndKeepsBothTexts) {
   EXPECT_EQ(message.title, "Mnemora");
   EXPECT_EQ(message.icon, QMessageBox::NoIcon);
   EXPECT_EQ(message.buttons, QMessageBox::Ok);
-  EXPECT_EQ(Model()->rowCount(), 0);
+  EXPECT_EQ(Model()->Count(), 0);
   EXPECT_FALSE(form->Modified());
   EXPECT_TRUE(Front()->hasFocus());
   EXPECT_EQ(Front()->Text(), c.front);
@@ -348,7 +348,7 @@ TEST_P(ListClickTest, ClickingALineCopiesItsSidesIntoTheBoxes) {
   EXPECT_EQ(Front()->Text(), c.front);
   EXPECT_EQ(Back()->Text(), c.back);
   EXPECT_FALSE(form->Modified());
-  EXPECT_EQ(Model()->rowCount(), 2);
+  EXPECT_EQ(Model()->Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ListClickTest,
