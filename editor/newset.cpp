@@ -18,6 +18,7 @@
 #include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
+#include "platform/handlers.h"
 #include "platform/pictures.h"
 
 namespace mnemora {
@@ -114,7 +115,7 @@ void TFormNewSet::BuildCardControls() {
   MemoFCBack->OnKeyUp = std::bind_front(&TFormNewSet::MemoFCBackKeyUp, this);
 
   ButtonAdd = MakeButton(this, "ButtonAdd", QRect(16, 208, 75, 25), "Add to Set", "");
-  connect(ButtonAdd, &QPushButton::clicked, this, &TFormNewSet::ButtonAddClick);
+  Connect(ButtonAdd, &QPushButton::clicked, this, &TFormNewSet::ButtonAddClick);
 
   LblKeys = MakeHintLabel(
       this, "LblKeys", QRect(16, 240, 297, 13),
@@ -127,15 +128,15 @@ void TFormNewSet::BuildCardControls() {
 void TFormNewSet::BuildList() {
   FlashCardListBox = Make<CardListView>(this, "FlashCardListBox", kListPlace);
   FlashCardListBox->setModel(cards_);
-  connect(FlashCardListBox, &CardListView::LineChosen, this, &TFormNewSet::FlashCardListBoxClick);
+  Connect(FlashCardListBox, &CardListView::LineChosen, this, &TFormNewSet::FlashCardListBoxClick);
 
   ButtonDelete = MakeButton(this, "ButtonDelete", QRect(192, 208, 89, 19), "Delete Card (s)",
                             "Delete current flashcard");
   ButtonUp = MakeButton(this, "ButtonUp", kUpPlace, "Move up", "Move flashcard up");
   ButtonDown = MakeButton(this, "ButtonDown", kDownPlace, "Move down", "");
-  connect(ButtonDelete, &QPushButton::clicked, this, &TFormNewSet::ButtonDeleteClick);
-  connect(ButtonUp, &QPushButton::clicked, this, &TFormNewSet::ButtonUpClick);
-  connect(ButtonDown, &QPushButton::clicked, this, &TFormNewSet::ButtonDownClick);
+  Connect(ButtonDelete, &QPushButton::clicked, this, &TFormNewSet::ButtonDeleteClick);
+  Connect(ButtonUp, &QPushButton::clicked, this, &TFormNewSet::ButtonUpClick);
+  Connect(ButtonDown, &QPushButton::clicked, this, &TFormNewSet::ButtonDownClick);
 
   FlashCardPopup = new QMenu(this);
   FlashCardPopup->setObjectName(QStringLiteral("FlashCardPopup"));
@@ -153,20 +154,23 @@ void TFormNewSet::BuildList() {
   N1 = FlashCardPopup->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
   Delete1 = add("Delete1", "Delete", QKeySequence(Qt::Key_Delete));
-  connect(MoveUp1, &QAction::triggered, this, &TFormNewSet::ButtonUpClick);
-  connect(MoveDown1, &QAction::triggered, this, &TFormNewSet::ButtonDownClick);
-  connect(Delete1, &QAction::triggered, this, &TFormNewSet::ButtonDeleteClick);
+  Connect(MoveUp1, &QAction::triggered, this, &TFormNewSet::ButtonUpClick);
+  Connect(MoveDown1, &QAction::triggered, this, &TFormNewSet::ButtonDownClick);
+  Connect(Delete1, &QAction::triggered, this, &TFormNewSet::ButtonDeleteClick);
 
   FlashCardListBox->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(FlashCardListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    FlashCardPopupPopup();
-    FlashCardPopup->popup(FlashCardListBox->viewport()->mapToGlobal(at));
-  });
+  Connect(FlashCardListBox, &QWidget::customContextMenuRequested, this,
+          &TFormNewSet::ShowFlashCardPopup);
   // The items' state also guards their shortcuts, so it follows the selection
   // and not only the last time the menu opened.
-  connect(FlashCardListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+  Connect(FlashCardListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TFormNewSet::FlashCardPopupPopup);
   FlashCardPopupPopup();
+}
+
+void TFormNewSet::ShowFlashCardPopup(const QPoint& at) {
+  FlashCardPopupPopup();
+  FlashCardPopup->popup(FlashCardListBox->viewport()->mapToGlobal(at));
 }
 
 void TFormNewSet::BuildFilePanel() {
@@ -180,10 +184,10 @@ void TFormNewSet::BuildFilePanel() {
       AddSpeedButton("ButtonSaveSet", 56, QStringLiteral("Save Set..."), PictureId::SaveSet);
   btnSaveAs =
       AddSpeedButton("btnSaveAs", 80, QStringLiteral("Save Set As..."), PictureId::SaveSetAs);
-  connect(ButtonNew, &QToolButton::clicked, this, &TFormNewSet::ButtonNewClick);
-  connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormNewSet::ButtonLoadSetClick);
-  connect(ButtonSaveSet, &QToolButton::clicked, this, &TFormNewSet::ButtonSaveSetClick);
-  connect(btnSaveAs, &QToolButton::clicked, this, &TFormNewSet::btnSaveAsClick);
+  Connect(ButtonNew, &QToolButton::clicked, this, &TFormNewSet::ButtonNewClick);
+  Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormNewSet::ButtonLoadSetClick);
+  Connect(ButtonSaveSet, &QToolButton::clicked, this, &TFormNewSet::ButtonSaveSetClick);
+  Connect(btnSaveAs, &QToolButton::clicked, this, &TFormNewSet::btnSaveAsClick);
 }
 
 // Speed buttons: a picture and a hint, and never the keyboard focus.
@@ -310,9 +314,9 @@ void TFormNewSet::MemoFCBackKeyUp(CardTextBox&, VirtualKey& key, ShiftState) {
 }
 
 void TFormNewSet::closeEvent(QCloseEvent* event) {
+  // A save that fails in the prompt has been reported and keeps the window.
   bool can_close = true;
-  FormCloseQuery(can_close);
-  event->setAccepted(can_close);
+  event->setAccepted(Guard([&] { FormCloseQuery(can_close); }) && can_close);
 }
 
 // Closing frees the window and its cards. Qt decides that before the close.

@@ -76,6 +76,7 @@ class TFormNewSet : public QWidget {
   void BuildCardControls();
   void BuildList();
   void BuildFilePanel();
+  void ShowFlashCardPopup(const QPoint& at);
   QToolButton* AddSpeedButton(const char* name, int left, const QString& hint, PictureId picture);
   void FollowWidth();
   void ShowSetName(const QString& name);

@@ -2,7 +2,6 @@
 #include <QPointer>
 #include <filesystem>
 
-#include "cards/errors.h"
 #include "cards/setfile.h"
 #include "editor/cardrules.h"
 #include "tests/editor/editor_fixture.h"
@@ -283,13 +282,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"Cancel", QMessageBox::Cancel, std::nullopt, false, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(FilesTest, ASaveThatFailsInThePromptKeepsTheWindowOpen) {
+TEST_F(FilesTest, ASaveThatFailsInThePromptIsReportedAndKeepsTheWindowOpen) {
   AddCard("a", "b");
   Answer(QMessageBox::Yes);
-  Choose(Path("no such dir/verbs.qcd"));
-  bool can_close = true;
-  EXPECT_THROW(form->FormCloseQuery(can_close), FileError);
-  EXPECT_TRUE(form->Modified());
+  const QString nowhere = Path("no such dir/verbs.qcd");
+  Choose(nowhere);
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(Scripted().messages.size(), 2u);
+  EXPECT_EQ(Scripted().messages[1].icon, QMessageBox::Critical);
+  EXPECT_TRUE(Scripted().messages[1].text.startsWith("Cannot create file " + nowhere));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(State(),
+            std::make_tuple(QString("FlashCardSet1*"), QString("FlashCardSet1"), nowhere, true));
 }
 
 TEST_F(FilesTest, NewSetAnsweredNoEmptiesEverythingAndForgetsTheFile) {
