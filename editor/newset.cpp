@@ -35,16 +35,6 @@ constexpr int kPanelHeight = 31;
 const QColor kBackBoxColour(253, 237, 219);
 const QColor kHintTextColour(63, 63, 63);
 
-// The card boxes' own font: Arial, or the sans serif with its widths.
-QFont CardFont() {
-  QFont font;
-  font.setFamilies(
-      {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
-
 template <typename T>
 T* Make(QWidget* parent, const char* name, const QRect& place) {
   auto* widget = new T(parent);
@@ -102,13 +92,13 @@ TFormNewSet::~TFormNewSet() = default;
 void TFormNewSet::BuildCardControls() {
   MemoFCFront = Make<CardTextBox>(this, "MemoFCFront", QRect(16, 16, 169, 89));
   MemoFCFront->setToolTip(QStringLiteral("Front of Flashcard"));
-  MemoFCFront->setFont(CardFont());
+  MemoFCFront->setFont(CardBoxFont());
   MemoFCFront->OnKeyDown = std::bind_front(&TFormNewSet::MemoFCFrontKeyDown, this);
   MemoFCFront->OnKeyPress = std::bind_front(&TFormNewSet::MemoFCFrontKeyPress, this);
 
   MemoFCBack = Make<CardTextBox>(this, "MemoFCBack", QRect(16, 112, 169, 89));
   MemoFCBack->setToolTip(QStringLiteral("Back of FlashCard"));
-  MemoFCBack->setFont(CardFont());
+  MemoFCBack->setFont(CardBoxFont());
   MemoFCBack->SetBackgroundColor(kBackBoxColour);
   MemoFCBack->OnKeyDown = std::bind_front(&TFormNewSet::MemoFCBackKeyDown, this);
   MemoFCBack->OnKeyPress = std::bind_front(&TFormNewSet::MemoFCBackKeyPress, this);
