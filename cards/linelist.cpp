@@ -76,16 +76,12 @@ void LineList::SetObject(int i, std::unique_ptr<FlashCard> card) {
     if (!card) return;
     objects_.resize(lines_.size());
   }
+  if (card) {
+    card->Front = texts_.Store(card->Front);
+    card->Back = texts_.Store(card->Back);
+  }
   records_ += (card ? 1 : 0) - (objects_[i] ? 1 : 0);
   objects_[i] = std::move(card);
-}
-
-std::unique_ptr<FlashCard> LineList::TakeObject(int i) {
-  Check(i);
-  SettleRecords();
-  if (objects_.empty() || !objects_[i]) return nullptr;
-  --records_;
-  return std::move(objects_[i]);
 }
 
 void LineList::Add(std::string_view text) {

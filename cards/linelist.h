@@ -43,8 +43,11 @@ class LineList {
   std::string_view Text(int i) const;
   void SetText(int i, std::string_view text);  // keeps the line's record
   FlashCard* Object(int i) const;
+  // The list takes the record and copies its sides into its own storage, so
+  // that, like every record here, it views nothing that could go before it.
+  // Records never leave the list: one that could would view texts that go
+  // with it.
   void SetObject(int i, std::unique_ptr<FlashCard> card);
-  std::unique_ptr<FlashCard> TakeObject(int i);
 
   // Every line's text in order, for work on all lines at once; valid until the
   // list changes.

@@ -187,11 +187,15 @@ void DecodeSetLines(LineList& list) {
   }
 }
 
-void SaveSetFile(const LineList& lines, const std::string& path) {
-  SetFileText file{BlockFor(lines.Texts(), 3, "\r\n"), 0};
-  char* end = codec::EncodeLines(lines.Texts(), "\r\n", file.block.data());
+void SaveSetFile(std::span<const std::string_view> lines, const std::string& path) {
+  SetFileText file{BlockFor(lines, 3, "\r\n"), 0};
+  char* end = codec::EncodeLines(lines, "\r\n", file.block.data());
   file.size = static_cast<std::size_t>(end - file.block.data());
   WriteSetFile(path, file.Text());
+}
+
+void SaveSetFile(const LineList& lines, const std::string& path) {
+  SaveSetFile(lines.Texts(), path);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

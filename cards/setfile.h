@@ -28,6 +28,9 @@ void DecodeSetLines(LineList& list);
 // SaveToFile writes: the same as EncodeSetLines and SaveToFile on a copy of the
 // list, in one pass and without the copy. The list stays as it is.
 void SaveSetFile(const LineList& lines, const std::string& path);
+// The same for texts that a LineList stores, in any order: the encoder reads
+// a little past each text, as the list's storage allows.
+void SaveSetFile(std::span<const std::string_view> lines, const std::string& path);
 
 // Splits a file's text into lines: CR LF, a lone LF and a lone CR each end one
 // line, and a line end at the very end starts no further line.

@@ -14,4 +14,13 @@ QFont FormFont() {
   return font;
 }
 
+QFont CardBoxFont() {
+  QFont font;
+  font.setFamilies(
+      {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
 }  // namespace mnemora

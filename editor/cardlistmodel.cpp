@@ -1,0 +1,106 @@
+#include "editor/cardlistmodel.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "cards/errors.h"
+#include "cards/setfile.h"
+#include "platform/boxtext.h"
+#include "platform/win1252.h"
+
+namespace mnemora {
+
+CardListModel::CardListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void CardListModel::Check(int row) const {
+  if (row < 0 || row >= Count()) throw IndexError(row);
+}
+
+std::string_view CardListModel::Line(int row) const {
+  Check(row);
+  return lines_.Text(rows_[static_cast<std::size_t>(row)]);
+}
+
+void CardListModel::Add(std::string_view line) {
+  const int row = Count();
+  beginInsertRows(QModelIndex(), row, row);
+  lines_.Add(line);
+  rows_.push_back(lines_.Count() - 1);
+  endInsertRows();
+}
+
+// Rows outside the list throw before the views hear of them.
+void CardListModel::Delete(int row) {
+  Check(row);
+  beginRemoveRows(QModelIndex(), row, row);
+  rows_.erase(rows_.begin() + row);
+  endRemoveRows();
+}
+
+void CardListModel::Move(int from, int to) {
+  Check(from);
+  Check(to);
+  if (from == to) return;
+  // Qt names the place in front of which the row lands, counted before the move.
+  beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+  const auto first = rows_.begin();
+  if (from < to) {
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  } else {
+    std::rotate(first + to, first + from, first + from + 1);
+  }
+  endMoveRows();
+}
+
+void CardListModel::Replace(LineList lines) {
+  beginResetModel();
+  std::swap(lines_, lines);
+  rows_.resize(static_cast<std::size_t>(lines_.Count()));
+  std::iota(rows_.begin(), rows_.end(), 0);
+  endResetModel();
+  // The old lines go here, after the views have let go of them.
+}
+
+void CardListModel::Clear() { Replace(LineList()); }
+
+void CardListModel::SaveToFile(const std::string& path) const {
+  TextViews texts;
+  texts.reserve(rows_.size());
+  for (const int line : rows_) texts.push_back(lines_.Text(line));
+  SaveSetFile(texts, path);
+}
+
+QModelIndex CardListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= Count() || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
+
+int CardListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : Count();
+}
+
+QVariant CardListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
+  return RowText(Line(index.row()));
+}
+
+QString RowText(std::string_view line) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(line.size()));
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') {
+      text += kLineBreakMark;
+      ++i;
+    } else if (line[i] == '\r') {
+      text += kLoneCrMark;
+    } else if (line[i] == '\n') {
+      text += kLoneLfMark;
+    } else {
+      text += FromWin1252(line[i]);
+    }
+  }
+  return text;
+}
+
+}  // namespace mnemora

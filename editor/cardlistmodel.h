@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/linelist.h"
+
+namespace mnemora {
+
+// The editor's card lines as a list model. The lines stay Windows-1252 bytes in
+// one LineList; a row becomes a QString only when a view asks for it, which it
+// does for the rows it paints, so a million cards cost no more than their bytes.
+// The rows are numbers of lines in that list, so deleting or moving a card in a
+// million shifts a few megabytes of numbers, not a million strings; a deleted
+// line's bytes stay until the set is replaced or cleared.
+class CardListModel final : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit CardListModel(QObject* parent = nullptr);
+
+  int Count() const { return static_cast<int>(rows_.size()); }
+  // Rows outside 0 <= row < Count() throw IndexError.
+  std::string_view Line(int row) const;
+
+  void Add(std::string_view line);
+  void Delete(int row);
+  // Moves the line at `from` to the place `to`, the lines between shifting by one.
+  void Move(int from, int to);
+  void Replace(LineList lines);
+  void Clear();
+  // Writes the set file of the lines in row order, each encoded straight from
+  // where the list keeps it: the set never exists twice, encoded and not.
+  void SaveToFile(const std::string& path) const;
+
+  // Asked for every row each time the list view lays itself out, so it skips
+  // the base class's checks through the other virtual calls.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+ private:
+  void Check(int row) const;
+
+  LineList lines_;
+  std::vector<int> rows_;  // row -> line of lines_
+};
+
+// A card line as one row of text: each line break becomes a visible mark, so a
+// card of several lines still takes one row.
+QString RowText(std::string_view line);
+
+inline constexpr char16_t kLineBreakMark = u'\u21B5';
+
+}  // namespace mnemora
