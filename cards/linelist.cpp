@@ -24,6 +24,13 @@ void MoveEntry(Vector& v, int from, int to) {
   v[to] = std::move(item);
 }
 
+// Makes room for one more entry first, so that a failure leaves the vector as
+// it was; the room grows by half each time, so adding lines one by one stays linear.
+template <class Vector>
+void RoomForOneMore(Vector& v) {
+  if (v.size() == v.capacity()) v.reserve(v.size() + v.size() / 2 + 16);
+}
+
 }  // namespace
 
 LineList::LineList() = default;
@@ -86,8 +93,7 @@ void LineList::SetObject(int i, std::unique_ptr<FlashCard> card) {
 
 void LineList::Add(std::string_view text) {
   SettleRecords();
-  // Reserve first, so a failure leaves both vectors as they were.
-  if (!objects_.empty()) objects_.reserve(objects_.size() + 1);
+  if (!objects_.empty()) RoomForOneMore(objects_);
   lines_.push_back(texts_.Store(text));
   if (!objects_.empty()) objects_.emplace_back();
   adjacent_ = false;
@@ -96,7 +102,7 @@ void LineList::Add(std::string_view text) {
 void LineList::Insert(int i, std::string_view text) {
   if (i < 0 || i > Count()) throw IndexError(i);
   SettleRecords();
-  if (!objects_.empty()) objects_.reserve(objects_.size() + 1);
+  if (!objects_.empty()) RoomForOneMore(objects_);
   lines_.insert(lines_.begin() + i, texts_.Store(text));
   if (!objects_.empty()) objects_.emplace(objects_.begin() + i);
   adjacent_ = false;

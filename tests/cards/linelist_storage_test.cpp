@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -166,6 +168,110 @@ TEST(FreeCardsTest, CountsRecordsWhetherMadeOrOnlyAttached) {
   EXPECT_EQ(AttachCards(list), 3);
   EXPECT_EQ(CardAt(list, 2)->Front, "c");
 }
+
+// Whatever happens to the lines, a record reads the sides its line had when the
+// record was attached, or goes with its line: no record views a text that is
+// gone. The sides are longer than a short string keeps in itself, so a record
+// that viewed freed memory is reported by the address sanitizer build.
+struct RecordChange {
+  const char* name;
+  std::function<void(LineList&, const std::string& other_file)> change;
+  std::vector<std::string> records;  // "front|back" of every line that has one
+};
+
+class RecordLifetimeTest : public ::testing::TestWithParam<RecordChange> {};
+
+const std::string kSideA(40, 'a');
+const std::string kSideB(40, 'b');
+const std::string kSideC(40, 'c');
+
+std::vector<std::string> Records(const LineList& list) {
+  std::vector<std::string> sides;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (const FlashCard* record = CardAt(list, i)) {
+      sides.push_back(std::string(record->Front) + "|" + std::string(record->Back));
+    }
+  }
+  return sides;
+}
+
+TEST_P(RecordLifetimeTest, RecordsReadTheirSidesOrGoWithTheirLines) {
+  TempDir dir;
+  const std::string other_file = dir.File("other.qcd");
+  WriteBytes(other_file, "d+-%3D-+w\r\n");
+  // Both records only promised and records already made.
+  for (const bool made : {false, true}) {
+    LineList list;
+    // "+" decodes to a blank, so decoding changes every line.
+    for (const std::string& side : {kSideA, kSideB, kSideC}) list.Add(side + "+-=-+" + side);
+    AttachCards(list);
+    if (made) Records(list);
+    GetParam().change(list, other_file);
+    EXPECT_EQ(Records(list), GetParam().records) << (made ? "made" : "promised");
+  }
+}
+
+const std::string kRecordA = kSideA + "+|" + kSideA;
+const std::string kRecordB = kSideB + "+|" + kSideB;
+const std::string kRecordC = kSideC + "+|" + kSideC;
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RecordLifetimeTest,
+    ::testing::Values(
+        RecordChange{"SetTextOfEveryLine",
+                     [](LineList& list, const std::string&) {
+                       for (int i = 0; i < list.Count(); ++i)
+                         list.SetText(i, std::string(5000, 'x'));
+                     },
+                     {kRecordA, kRecordB, kRecordC}},
+        RecordChange{"DeleteTheMiddle",
+                     [](LineList& list, const std::string&) { list.Delete(1); },
+                     {kRecordA, kRecordC}},
+        RecordChange{"MoveFirstToLast",
+                     [](LineList& list, const std::string&) { list.Move(0, 2); },
+                     {kRecordB, kRecordC, kRecordA}},
+        RecordChange{"AddAndInsertManyLines",
+                     [](LineList& list, const std::string&) {
+                       for (int i = 0; i < 20000; ++i) list.Add(std::string(60, 'n'));
+                       list.Insert(0, "first");
+                     },
+                     {kRecordA, kRecordB, kRecordC}},
+        RecordChange{"EncodeTheLines",
+                     [](LineList& list, const std::string&) { EncodeSetLines(list); },
+                     {kRecordA, kRecordB, kRecordC}},
+        RecordChange{"DecodeTheLines",
+                     [](LineList& list, const std::string&) { DecodeSetLines(list); },
+                     {kRecordA, kRecordB, kRecordC}},
+        RecordChange{"ClearAndAddAgain",
+                     [](LineList& list, const std::string&) {
+                       list.Clear();
+                       list.Add("d -=- w");
+                     },
+                     {}},
+        RecordChange{"LoadAnotherFile",
+                     [](LineList& list, const std::string& other) { list.LoadFromFile(other); },
+                     {}},
+        RecordChange{"FreeTheCardsThenDecode",
+                     [](LineList& list, const std::string&) {
+                       FreeCards(list);
+                       DecodeSetLines(list);
+                     },
+                     {}},
+        RecordChange{"MoveTheListAwayAndBack",
+                     [](LineList& list, const std::string&) {
+                       LineList other(std::move(list));
+                       list = LineList();
+                       list = std::move(other);
+                     },
+                     {kRecordA, kRecordB, kRecordC}},
+        RecordChange{"SetARecordOfATextThatGoes",
+                     [](LineList& list, const std::string&) {
+                       std::string front(50, 'f');
+                       std::string back(50, 'g');
+                       list.SetObject(1, std::make_unique<FlashCard>(front, back));
+                     },
+                     {kRecordA, std::string(50, 'f') + "|" + std::string(50, 'g'), kRecordC}}),
+    [](const ::testing::TestParamInfo<RecordChange>& info) { return info.param.name; });
 
 // AttachCards searches stored lines its own way; ParseCardLine says what each
 // record must hold, with the mark anywhere, across vector widths and at the end.
