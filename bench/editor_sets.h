@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QApplication>
-#include <random>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "cards/setfile.h"
+#include "bench/cardset.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
@@ -14,37 +13,10 @@
 
 namespace mnemora::bench {
 
-// A set as people write them: card lines of 20 to 80 bytes, words of letters
-// with now and then an accented one, punctuation, and a line break in about
-// one card of fifty.
+// The realistic set of that many cards, written into the directory.
 inline std::string WriteRealisticSet(const testing::TempDir& dir, int cards) {
-  std::mt19937 random(20240611);
-  const std::string letters = "etaoinshrdlucmfwypvbgkjqxz";
-  const std::string accented = "\xE1\xE9\xED\xF3\xFA\xF1\xFC\xDF\xE7\xE8\xEA\xE0";
-  const std::string punctuation = ".,;:?!'()-%+";
-  auto side = [&](std::size_t length) {
-    std::string text;
-    while (text.size() < length) {
-      const std::size_t word = 2 + random() % 9;
-      for (std::size_t i = 0; i < word; ++i) {
-        text += random() % 25 == 0 ? accented[random() % accented.size()]
-                                   : letters[random() % letters.size()];
-      }
-      if (random() % 6 == 0) text += punctuation[random() % punctuation.size()];
-      text += random() % 60 == 0 ? "\r\n" : " ";
-    }
-    text.resize(length);
-    return text;
-  };
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(cards));
-  for (int i = 0; i < cards; ++i) {
-    const std::size_t length = 15 + random() % 61;  // the line is 5 bytes longer
-    const std::size_t front = 1 + random() % (length - 1);
-    lines.push_back(EncodeSetLine(side(front) + " -=- " + side(length - front)));
-  }
   const std::string path = dir.File("set.qcd");
-  testing::WriteBytes(path, JoinLines(lines));
+  testing::WriteBytes(path, RealisticSetFile(cards));
   return path;
 }
 

@@ -1,11 +1,9 @@
-// Opening a set in a process of its own, as a user does after starting the
-// program, beside reading the same file into a fresh buffer, the floor of any
-// open. Each run prints seconds; bench/run.sh runs each in a fresh process and
-// reads peak memory from /usr/bin/time.
+// Reading a set file into a freshly allocated buffer in a process of its own:
+// the floor of any open, which bench/run.sh measures beside the windows' opens
+// (bench/window_driver.cpp). Prints milliseconds.
 //
 //   open_driver make <cards> <path>   writes a realistic set of that many cards
 //   open_driver read <path>           reads the file into a freshly allocated buffer
-//   open_driver study <path>          the study window's open, then the same again
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +15,6 @@
 #include <string>
 
 #include "bench/cardset.h"
-#include "study/session.h"
-#include "tests/study/fake_study_view.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora::bench {
@@ -44,20 +40,7 @@ int Read(const std::string& path) {
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  std::printf("%.4f\n", SecondsSince(start));
-  return 0;
-}
-
-int Study(const std::string& path) {
-  testing::FakeStudyView view;
-  StudySession session(view);
-  Clock::time_point start = Clock::now();
-  session.ButtonLoadSetClick(path);
-  const double first = SecondsSince(start);
-  start = Clock::now();
-  session.ButtonLoadSetClick(path);
-  const double again = SecondsSince(start);
-  std::printf("%.4f %.4f %d\n", first, again, session.Fields().TotalCards);
+  std::printf("read %.2f\n", 1000 * SecondsSince(start));
   return 0;
 }
 
@@ -71,7 +54,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "read" && argc == 3) return mnemora::bench::Read(argv[2]);
-  if (mode == "study" && argc == 3) return mnemora::bench::Study(argv[2]);
-  std::fprintf(stderr, "usage: open_driver make <cards> <path> | read <path> | study <path>\n");
+  std::fprintf(stderr, "usage: open_driver make <cards> <path> | read <path>\n");
   return 2;
 }

@@ -1,12 +1,12 @@
-// How opening a set and judging an answer grow with the size of the set: both
-// must stay linear, a million cards included.
+// Judging one answer with "Automatic Learning" on, at 10,000 to 1,000,000
+// cards: the search for a missed card must stay linear in the set's size.
+// (The study window's open is measured with the codec in cards_bench.)
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
+#include "bench/cardset.h"
 #include "cards/flashcard.h"
-#include "cards/setfile.h"
 #include "study/session.h"
 #include "tests/study/fake_study_view.h"
 #include "tests/support/temp_dir.h"
@@ -16,39 +16,12 @@ namespace {
 
 using testing::FakeStudyView;
 
-std::string WriteNumberedSet(const testing::TempDir& dir, int cards) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(cards));
-  for (int i = 0; i < cards; ++i) {
-    lines.push_back(EncodeSetLine("front " + std::to_string(i) + " -=- back " + std::to_string(i)));
-  }
-  const std::string path = dir.File("set.qcd");
-  testing::WriteBytes(path, JoinLines(lines));
-  return path;
-}
-
-void BM_OpenSet(benchmark::State& state) {
-  testing::TempDir dir;
-  const std::string path = WriteNumberedSet(dir, static_cast<int>(state.range(0)));
-  FakeStudyView view;
-  StudySession session(view);
-  for (auto _ : state) {
-    session.ButtonLoadSetClick(path);
-    benchmark::DoNotOptimize(session.Fields().TotalCards);
-  }
-  state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_OpenSet)
-    ->RangeMultiplier(2)
-    ->Range(1 << 17, 1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-
 // Automatic learning with no missed card ahead scans every card after the
 // chosen one: the slowest answer there is.
 void BM_JudgeWithAutomaticLearning(benchmark::State& state) {
   testing::TempDir dir;
-  const std::string path = WriteNumberedSet(dir, static_cast<int>(state.range(0)));
+  const std::string path = dir.File("set.qcd");
+  testing::WriteBytes(path, bench::RealisticSetFile(static_cast<int>(state.range(0))));
   FakeStudyView view;
   StudySession session(view);
   session.ButtonLoadSetClick(path);
@@ -62,13 +35,12 @@ void BM_JudgeWithAutomaticLearning(benchmark::State& state) {
     session.MemoFCKeyDown(Side::Back, key, {});
   }
   if (view.right != static_cast<int>(state.iterations())) state.SkipWithError("a wrong answer");
-  state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_JudgeWithAutomaticLearning)
-    ->RangeMultiplier(2)
-    ->Range(1 << 17, 1 << 20)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mnemora

@@ -1,0 +1,150 @@
+// The program's windows in a process of their own, as a user meets them after
+// starting it; bench/run.sh runs each mode in a fresh process, some under
+// /usr/bin/time -v for the peak memory. Times are printed in milliseconds.
+//
+//   window_driver editor <path>   an editor window opens the set and shows it,
+//                                 opens it again, deletes and moves a card, saves
+//   window_driver study <path>    a study window opens the set, then again
+//   ... <path> once               the same without the second open, whose set
+//                                 and the one it replaces are both held for a
+//                                 moment: the peak memory of one set
+//   window_driver startup         the program's start-up, up to its main window
+//                                 shown and the event loop idle
+//   window_driver bare            the same for a bare Qt program with an empty
+//                                 QMainWindow
+//
+// Start-up prints the wall clock (CLOCK_REALTIME, in nanoseconds) at the moment
+// the event loop first waits; the caller notes the clock before starting it.
+#include <time.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMainWindow>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "app/mainwindow.h"
+#include "bench/editor_sets.h"
+#include "platform/application.h"
+#include "platform/pictures.h"
+#include "study/studywindow.h"
+
+namespace mnemora::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Prints the time since the last step and starts the next.
+class Steps {
+ public:
+  void Report(const char* step) {
+    const Clock::time_point now = Clock::now();
+    std::printf("%s %.2f\n", step, std::chrono::duration<double, std::milli>(now - since_).count());
+    since_ = now;
+  }
+  void Restart() { since_ = Clock::now(); }
+
+ private:
+  Clock::time_point since_ = Clock::now();
+};
+
+// Lets the windows lay out and paint what changed, as the event loop would.
+void Settle() { QCoreApplication::processEvents(); }
+
+int Editor(const char* path, bool again) {
+  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  Settle();
+  Steps steps;
+  form.ButtonLoadSetClick();
+  steps.Report("open");
+  Settle();
+  steps.Report("shown");
+  if (again) {
+    form.ButtonLoadSetClick();
+    Settle();
+    steps.Report("open_again");
+  }
+  ListOf(form).SelectRow(ModelOf(form).Count() / 2);
+  Settle();
+  steps.Restart();
+  form.ButtonDeleteClick();
+  Settle();
+  steps.Report("delete");
+  form.ButtonUpClick();
+  Settle();
+  steps.Report("move_up");
+  form.ButtonSaveSetClick();
+  steps.Report("save");
+  std::printf("cards %d\n", ModelOf(form).Count());
+  return 0;
+}
+
+int Study(const char* path, bool again) {
+  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
+  TFormStudySet form(nullptr);
+  form.show();
+  Settle();
+  Steps steps;
+  form.ButtonLoadSetClick();
+  Settle();
+  steps.Report("open");
+  if (again) {
+    form.ButtonLoadSetClick();
+    Settle();
+    steps.Report("open_again");
+  }
+  return 0;
+}
+
+// Prints the wall clock the first time the event loop waits, and ends the loop.
+void QuitWhenIdle() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+    static bool done = false;
+    if (std::exchange(done, true)) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("idle_ns %lld\n", static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+    QCoreApplication::quit();
+  });
+}
+
+// As the program's own start-up does it.
+int Startup(int argc, char** argv) {
+  Application app(argc, argv);
+  app.setWindowIcon(Picture(PictureId::AppIcon));
+  TFormMain form;
+  form.show();
+  QuitWhenIdle();
+  return app.exec();
+}
+
+int Bare(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.show();
+  QuitWhenIdle();
+  return app.exec();
+}
+
+}  // namespace
+}  // namespace mnemora::bench
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "";
+  if (std::strcmp(mode, "startup") == 0) return mnemora::bench::Startup(argc, argv);
+  if (std::strcmp(mode, "bare") == 0) return mnemora::bench::Bare(argc, argv);
+  const bool editor = std::strcmp(mode, "editor") == 0;
+  const bool once = argc == 4 && std::strcmp(argv[3], "once") == 0;
+  if ((!editor && std::strcmp(mode, "study") != 0) || (argc != 3 && !once)) {
+    std::fprintf(stderr, "usage: %s editor|study <path> [once] | startup | bare\n", argv[0]);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  return editor ? mnemora::bench::Editor(argv[2], !once) : mnemora::bench::Study(argv[2], !once);
+}
