@@ -42,6 +42,18 @@ std::array<QIcon, 6> ToolBarPictures() {
           Picture(PictureId::OpenSet),    Picture(PictureId::SaveSet), Picture(PictureId::About)};
 }
 
+// A window that opens takes the keys at once, in the first control of its tab
+// order that accepts them, as the Tab key would reach it.
+void FocusFirstControl(QWidget* form) {
+  for (QWidget* w = form->nextInFocusChain(); w != form; w = w->nextInFocusChain()) {
+    if (!form->isAncestorOf(w)) continue;
+    if (w->isEnabled() && w->isVisibleTo(form) && (w->focusPolicy() & Qt::TabFocus) != 0) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent), ImageList1(ToolBarPictures()) {
@@ -132,6 +144,7 @@ QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {
                                MdiArea->viewport()->size(), step));
   window->show();
   MdiArea->setActiveSubWindow(window);
+  FocusFirstControl(form);
   return window;
 }
 

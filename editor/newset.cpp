@@ -16,6 +16,7 @@
 #include "editor/cardlistview.h"
 #include "editor/cardrules.h"
 #include "platform/cardtextbox.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 #include "platform/handlers.h"
@@ -35,17 +36,9 @@ constexpr int kPanelHeight = 31;
 const QColor kBackBoxColour(253, 237, 219);
 const QColor kHintTextColour(63, 63, 63);
 
-template <typename T>
-T* Make(QWidget* parent, const char* name, const QRect& place) {
-  auto* widget = new T(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(place);
-  return widget;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const char* text,
                         const char* hint) {
-  auto* button = Make<QPushButton>(parent, name, place);
+  auto* button = MakeControl<QPushButton>(parent, name, place);
   button->setText(QString::fromLatin1(text));
   button->setToolTip(QString::fromLatin1(hint));
   button->setAutoDefault(false);
@@ -53,7 +46,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& place, c
 }
 
 QLabel* MakeHintLabel(QWidget* parent, const char* name, const QRect& place, const QString& text) {
-  auto* label = Make<QLabel>(parent, name, place);
+  auto* label = MakeControl<QLabel>(parent, name, place);
   label->setText(text);
   // The places were measured for a narrower font; the label grows to its text
   // as a label sized to its text would.
@@ -90,13 +83,13 @@ TFormNewSet::TFormNewSet(QWidget* owner, const QString& name)
 TFormNewSet::~TFormNewSet() = default;
 
 void TFormNewSet::BuildCardControls() {
-  MemoFCFront = Make<CardTextBox>(this, "MemoFCFront", QRect(16, 16, 169, 89));
+  MemoFCFront = MakeControl<CardTextBox>(this, "MemoFCFront", QRect(16, 16, 169, 89));
   MemoFCFront->setToolTip(QStringLiteral("Front of Flashcard"));
   MemoFCFront->setFont(CardBoxFont());
   MemoFCFront->OnKeyDown = std::bind_front(&TFormNewSet::MemoFCFrontKeyDown, this);
   MemoFCFront->OnKeyPress = std::bind_front(&TFormNewSet::MemoFCFrontKeyPress, this);
 
-  MemoFCBack = Make<CardTextBox>(this, "MemoFCBack", QRect(16, 112, 169, 89));
+  MemoFCBack = MakeControl<CardTextBox>(this, "MemoFCBack", QRect(16, 112, 169, 89));
   MemoFCBack->setToolTip(QStringLiteral("Back of FlashCard"));
   MemoFCBack->setFont(CardBoxFont());
   MemoFCBack->SetBackgroundColor(kBackBoxColour);
@@ -116,7 +109,7 @@ void TFormNewSet::BuildCardControls() {
 }
 
 void TFormNewSet::BuildList() {
-  FlashCardListBox = Make<CardListView>(this, "FlashCardListBox", kListPlace);
+  FlashCardListBox = MakeControl<CardListView>(this, "FlashCardListBox", kListPlace);
   FlashCardListBox->setModel(cards_);
   Connect(FlashCardListBox, &CardListView::LineChosen, this, &TFormNewSet::FlashCardListBoxClick);
 
@@ -183,7 +176,7 @@ void TFormNewSet::BuildFilePanel() {
 // Speed buttons: a picture and a hint, and never the keyboard focus.
 QToolButton* TFormNewSet::AddSpeedButton(const char* name, int left, const QString& hint,
                                          PictureId picture) {
-  auto* button = Make<QToolButton>(Panel1, name, QRect(left, 4, 23, 22));
+  auto* button = MakeControl<QToolButton>(Panel1, name, QRect(left, 4, 23, 22));
   button->setToolTip(hint);
   button->setIcon(Picture(picture));
   button->setIconSize(QSize(16, 16));

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "study/controls.h"
+#include "platform/controls.h"
 
 namespace mnemora {
 namespace {

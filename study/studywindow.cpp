@@ -14,11 +14,11 @@
 
 #include "accent/accentkeys.h"
 #include "platform/cardtextbox.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 #include "platform/handlers.h"
 #include "platform/pictures.h"
-#include "study/controls.h"
 #include "study/studyoptions.h"
 #include "study/studywindow_view.h"
 
@@ -40,16 +40,8 @@ QFont Bold(QFont font) {
   return font;
 }
 
-// The small boxes show the whole card in Arial, or the font that stands in for it.
-QFont SmallBoxFont() {
-  QFont font;
-  font.setFamilies(
-      {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setBold(true);
-  return font;
-}
+// The small boxes show the whole card in the card boxes' font, in bold.
+QFont SmallBoxFont() { return Bold(CardBoxFont()); }
 
 CardTextBox* MakeBox(QWidget* parent, const char* name, const QRect& geometry) {
   auto* box = MakeControl<CardTextBox>(parent, name, geometry);

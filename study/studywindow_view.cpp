@@ -8,7 +8,7 @@
 
 #include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
-#include "study/controls.h"
+#include "platform/controls.h"
 #include "study/studyoptions.h"
 
 namespace mnemora {

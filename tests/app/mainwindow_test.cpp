@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -113,6 +114,27 @@ TEST_F(MainWindowTest, EveryStudyClickOpensOneMoreStudyWindow) {
 
   Click("ButtonNew");
   EXPECT_EQ(Captions().back(), "FlashCardSet2") << "study windows take no number";
+}
+
+// A user who opens a window types into it at once: the keyboard focus is in
+// its first control that takes it (the study window's Start button is disabled
+// until a set is open, so its front box comes first).
+TEST_F(MainWindowTest, ANewChildWindowHasTheFocusInItsFirstControl) {
+  QApplication::setActiveWindow(main.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  struct Case {
+    const char* button;
+    const char* focused;
+  };
+  for (const Case c : {Case{"ButtonNew", "MemoFCFront"}, Case{"ButtonStudy", "MemoFCFront"},
+                       Case{"ButtonNew", "MemoFCFront"}}) {
+    Click(c.button);
+    const QWidget* form = Children().back()->widget();
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << c.button;
+    EXPECT_EQ(focused->objectName(), c.focused) << c.button;
+    EXPECT_TRUE(form->isAncestorOf(focused)) << c.button << ": focus stayed in another window";
+  }
 }
 
 TEST_F(MainWindowTest, ClosingWithNoChildWindowsClosesAtOnce) {

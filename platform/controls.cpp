@@ -1,4 +1,4 @@
-#include "study/controls.h"
+#include "platform/controls.h"
 
 namespace mnemora {
 
