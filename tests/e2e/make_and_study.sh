@@ -62,8 +62,10 @@ wait_value text "Front of Flashcard" ""
 wait_value text "Back of FlashCard" ""
 shot first-card-added
 
-step "two more cards"
-type_text dog
+step "two more cards, a slip mended with Backspace"
+type_text dogg
+key BackSpace
+wait_value text "Front of Flashcard" "dog"
 key Tab
 type_text chien
 key Return
