@@ -39,6 +39,8 @@ QLabel* MakeBannerImage(QWidget* parent, const QRect& geometry) {
   image->setGeometry(geometry);
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   image->setPixmap(BannerPicture(image->devicePixelRatioF()));
+  // What the picture says, for those who cannot see it.
+  image->setAccessibleName(QStringLiteral("Mnemora"));
   return image;
 }
 

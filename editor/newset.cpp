@@ -85,12 +85,14 @@ TFormNewSet::~TFormNewSet() = default;
 void TFormNewSet::BuildCardControls() {
   MemoFCFront = MakeControl<CardTextBox>(this, "MemoFCFront", QRect(16, 16, 169, 89));
   MemoFCFront->setToolTip(QStringLiteral("Front of Flashcard"));
+  MemoFCFront->setAccessibleName(MemoFCFront->toolTip());
   MemoFCFront->setFont(CardBoxFont());
   MemoFCFront->OnKeyDown = std::bind_front(&TFormNewSet::MemoFCFrontKeyDown, this);
   MemoFCFront->OnKeyPress = std::bind_front(&TFormNewSet::MemoFCFrontKeyPress, this);
 
   MemoFCBack = MakeControl<CardTextBox>(this, "MemoFCBack", QRect(16, 112, 169, 89));
   MemoFCBack->setToolTip(QStringLiteral("Back of FlashCard"));
+  MemoFCBack->setAccessibleName(MemoFCBack->toolTip());
   MemoFCBack->setFont(CardBoxFont());
   MemoFCBack->SetBackgroundColor(kBackBoxColour);
   MemoFCBack->OnKeyDown = std::bind_front(&TFormNewSet::MemoFCBackKeyDown, this);
@@ -111,6 +113,8 @@ void TFormNewSet::BuildCardControls() {
 void TFormNewSet::BuildList() {
   FlashCardListBox = MakeControl<CardListView>(this, "FlashCardListBox", kListPlace);
   FlashCardListBox->setModel(cards_);
+  // The list has neither label nor hint; a screen reader still has to call it something.
+  FlashCardListBox->setAccessibleName(QStringLiteral("Cards of the set"));
   Connect(FlashCardListBox, &CardListView::LineChosen, this, &TFormNewSet::FlashCardListBoxClick);
 
   ButtonDelete = MakeButton(this, "ButtonDelete", QRect(192, 208, 89, 19), "Delete Card (s)",
@@ -178,6 +182,8 @@ QToolButton* TFormNewSet::AddSpeedButton(const char* name, int left, const QStri
                                          PictureId picture) {
   auto* button = MakeControl<QToolButton>(Panel1, name, QRect(left, 4, 23, 22));
   button->setToolTip(hint);
+  // A picture alone says nothing to a screen reader: the hint names the button.
+  button->setAccessibleName(hint);
   button->setIcon(Picture(picture));
   button->setIconSize(QSize(16, 16));
   button->setFocusPolicy(Qt::NoFocus);

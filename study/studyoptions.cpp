@@ -17,6 +17,13 @@ namespace {
 
 // The group is locked for the whole of a session, which is when the score
 // matters: its texts keep their colours, and only the options look unavailable.
+// A label's text as the name of what stands beside it: "Right: " names "Right".
+QString NameFrom(const QLabel& label) {
+  QString name = label.text().trimmed();
+  if (name.endsWith(u':')) name.chop(1);
+  return name;
+}
+
 void KeepReadableWhenDisabled(QWidget& widget) {
   QPalette colours = widget.palette();
   for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
@@ -41,14 +48,17 @@ StudyOptionsBox::StudyOptionsBox(QWidget* parent) : QGroupBox(QStringLiteral("Op
   LabelCurrent = MakeLabel(this, "LabelCurrent", {296, 16}, QString());
   Label3 = MakeLabel(this, "Label3", {320, 16}, QStringLiteral("Total Cards:"));
   LabelTotalCards = MakeLabel(this, "LabelTotalCards", {384, 16}, QString());
+  SetCurrent(QString());
+  SetTotalCards(QString());
   Label2 = MakeLabel(this, "Label2", {264, 40}, QStringLiteral("Right: "));
-  RightEdit =
-      AddCounter("RightEdit", {304, 32, 49, 22}, QStringLiteral("Flashcards you got right"));
+  RightEdit = AddCounter("RightEdit", {304, 32, 49, 22}, QStringLiteral("Flashcards you got right"),
+                         *Label2);
   Label1 = MakeLabel(this, "Label1", {264, 64}, QStringLiteral("Wrong: "));
-  WrongEdit =
-      AddCounter("WrongEdit", {304, 56, 49, 22}, QStringLiteral("Flashcards you got wrong"));
+  WrongEdit = AddCounter("WrongEdit", {304, 56, 49, 22}, QStringLiteral("Flashcards you got wrong"),
+                         *Label1);
   Label4 = MakeLabel(this, "Label4", {264, 88}, QStringLiteral("Percent Correct"));
   AddGauge();
+  GaugeRight->setAccessibleName(NameFrom(*Label4));
   for (QWidget* score :
        std::initializer_list<QWidget*>{Label5, LabelCurrent, Label3, LabelTotalCards, Label2,
                                        RightEdit, Label1, WrongEdit, Label4}) {
@@ -67,9 +77,23 @@ QCheckBox* StudyOptionsBox::AddOption(const char* name, const QRect& geometry,
 }
 
 // The counters only show the score: the user cannot change them.
-QSpinBox* StudyOptionsBox::AddCounter(const char* name, const QRect& geometry,
-                                      const QString& hint) {
+void StudyOptionsBox::SetCurrent(const QString& caption) {
+  SetCount(*LabelCurrent, *Label5, caption);
+}
+
+void StudyOptionsBox::SetTotalCards(const QString& caption) {
+  SetCount(*LabelTotalCards, *Label3, caption);
+}
+
+void StudyOptionsBox::SetCount(QLabel& count, const QLabel& title, const QString& caption) {
+  SetLabelCaption(count, caption);
+  count.setAccessibleName((title.text() + u' ' + caption).trimmed());
+}
+
+QSpinBox* StudyOptionsBox::AddCounter(const char* name, const QRect& geometry, const QString& hint,
+                                      const QLabel& title) {
   auto* counter = MakeControl<QSpinBox>(this, name, geometry);
+  counter->setAccessibleName(NameFrom(title));
   counter->setRange(0, std::numeric_limits<int>::max());
   counter->setReadOnly(true);
   counter->setEnabled(false);

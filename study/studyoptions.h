@@ -17,6 +17,11 @@ class StudyOptionsBox final : public QGroupBox {
  public:
   explicit StudyOptionsBox(QWidget* parent);
 
+  // The card number and the number of cards. A screen reader reads a count
+  // together with its title ("Current: 3"), since a bare number says nothing.
+  void SetCurrent(const QString& caption);
+  void SetTotalCards(const QString& caption);
+
   QCheckBox* CheckBoxShowFront;
   QCheckBox* CheckBoxPunish;
   QCheckBox* CheckBoxAuto;
@@ -37,7 +42,9 @@ class StudyOptionsBox final : public QGroupBox {
 
  private:
   QCheckBox* AddOption(const char* name, const QRect& geometry, const QString& text);
-  QSpinBox* AddCounter(const char* name, const QRect& geometry, const QString& hint);
+  QSpinBox* AddCounter(const char* name, const QRect& geometry, const QString& hint,
+                       const QLabel& title);
+  static void SetCount(QLabel& count, const QLabel& title, const QString& caption);
   void AddGauge();
 };
 

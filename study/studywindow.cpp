@@ -71,6 +71,7 @@ TFormStudySet::TFormStudySet(QWidget* owner)
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setAccessibleName(QStringLiteral("Status"));
   StatusPanel = new QLabel(StatusBar1);
   StatusPanel->setTextFormat(Qt::PlainText);
   StatusBar1->addWidget(StatusPanel, 1);
@@ -95,6 +96,9 @@ void TFormStudySet::BuildBoxes() {
   MemoFCFront = MakeBox(this, "MemoFCFront", {8, 24, 185, 113});
   MemoFCBack = MakeBox(this, "MemoFCBack", {208, 24, 177, 113});
   MemoFCBack->SetBackgroundColor(kBackSideColor);
+  // The big boxes are named by the labels above them.
+  MemoFCFront->setAccessibleName(FrontLabel->text());
+  MemoFCBack->setAccessibleName(BackLabel->text());
   BindKeys(*MemoFCFront, Side::Front);
   BindKeys(*MemoFCBack, Side::Back);
 
@@ -109,10 +113,13 @@ void TFormStudySet::BuildBoxes() {
   SmallFCFront = MakeBox(this, "SmallFCFront", kSmallFCFrontAt);
   SmallFCFront->setFont(SmallBoxFont());
   SmallFCFront->setToolTip(QStringLiteral("Front of Flashcard"));
+  SmallFCFront->setAccessibleName(SmallFCFront->toolTip());
   SmallFCBack = MakeBox(this, "SmallFCBack", kSmallFCBackAt);
   SmallFCBack->setFont(SmallBoxFont());
   SmallFCBack->SetBackgroundColor(kBackSideColor);
   SmallFCBack->SetFontColor(QColor(255, 0, 0));
+  // It has no hint of its own; its twin's hint tells which side it shows.
+  SmallFCBack->setAccessibleName(QStringLiteral("Back of Flashcard"));
 }
 
 void TFormStudySet::BuildButtons() {
@@ -127,6 +134,7 @@ void TFormStudySet::BuildButtons() {
   ButtonLoadSet->setIconSize(QSize(16, 16));
   ButtonLoadSet->setFocusPolicy(Qt::NoFocus);
   ButtonLoadSet->setToolTip(QStringLiteral("Open set to study"));
+  ButtonLoadSet->setAccessibleName(ButtonLoadSet->toolTip());
   Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick);
 }
 

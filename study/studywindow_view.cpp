@@ -8,7 +8,6 @@
 
 #include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
-#include "platform/controls.h"
 #include "study/studyoptions.h"
 
 namespace mnemora {
@@ -50,11 +49,11 @@ void TFormStudySet::View::SetGaugeRightProgress(int percent) {
 }
 
 void TFormStudySet::View::SetLabelCurrentCaption(std::string_view caption) {
-  SetLabelCaption(*form_.GroupBoxOptions->LabelCurrent, Ascii(caption));
+  form_.GroupBoxOptions->SetCurrent(Ascii(caption));
 }
 
 void TFormStudySet::View::SetLabelTotalCardsCaption(std::string_view caption) {
-  SetLabelCaption(*form_.GroupBoxOptions->LabelTotalCards, Ascii(caption));
+  form_.GroupBoxOptions->SetTotalCards(Ascii(caption));
 }
 
 CardBox& TFormStudySet::View::MemoFCFront() { return *form_.MemoFCFront; }

@@ -2,9 +2,20 @@
 """Reads the program's windows and controls the way a screen reader does, over
 the AT-SPI accessibility bus. It only looks: all input comes from X.
 
-  a11y.py wait  APP ROLE NAME [--gone] [--timeout SECONDS]
+  a11y.py wait  APP ROLE NAME [--gone] [--checked] [--timeout SECONDS]
       waits until APP shows (or, with --gone, no longer shows) an object with
-      that role and name; exits 1 when the time runs out.
+      that role and name (with --checked: one that is ticked); exits 1 when the
+      time runs out.
+  a11y.py centre APP ROLE NAME [--timeout SECONDS]
+      waits for that object on the screen and prints the centre of it in
+      screen pixels, "x y", for a click that a user would make there.
+  a11y.py closebox APP CAPTION [--timeout SECONDS]
+      prints the centre of the close box of the child window with that
+      caption: the right end of its title bar, which is as high as the frame
+      above the window's client area, less the border.
+  a11y.py value APP ROLE NAME TEXT [--timeout SECONDS]
+      waits until that object's content (its text, or the value of a counter
+      or a gauge) is TEXT; on failure says what it held.
   a11y.py dump  APP
       prints APP's tree of objects, one "role 'name'" a line.
 """
@@ -34,25 +45,119 @@ def walk(node, depth=0):
             yield from walk(child, depth + 1)
 
 
-def shows(app_name, role, name):
+def find(app_name, role, name, checked=False):
+    """The first object of that role and name that is on the screen, or None."""
     app = application(app_name)
     if app is None:
-        return False
+        return None
     try:
-        return any(n.getRoleName() == role and n.name == name for n, _ in walk(app))
+        for node, _ in walk(app):
+            if node.getRoleName() != role or node.name != name:
+                continue
+            states = node.getState()
+            if not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            if checked and not states.contains(pyatspi.STATE_CHECKED):
+                continue
+            return node
     except Exception:  # an object went away while we looked: look again
-        return False
+        return None
+    return None
+
+
+def content(node):
+    """What the object holds: a box's text, or a counter's or gauge's value."""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        pass
+    value = node.queryValue().currentValue
+    return str(int(value)) if value == int(value) else str(value)
+
+
+def until(deadline, look):
+    """Runs look until it gives something other than None, or the time is up."""
+    while True:
+        try:
+            found = look()
+        except Exception:  # the tree changed under us: look again
+            found = None
+        if found is not None or time.monotonic() >= deadline:
+            return found
+        time.sleep(0.2)
 
 
 def wait(args):
     deadline = time.monotonic() + args.timeout
-    while time.monotonic() < deadline:
-        if shows(args.app, args.role, args.name) != args.gone:
-            return 0
-        time.sleep(0.2)
+
+    def look():
+        there = find(args.app, args.role, args.name, args.checked) is not None
+        return True if there != args.gone else None
+
+    if until(deadline, look):
+        return 0
     state = "still shows" if args.gone else "does not show"
     print(f"{args.app} {state} {args.role} '{args.name}' after {args.timeout} s",
           file=sys.stderr)
+    return 1
+
+
+def centre(args):
+    deadline = time.monotonic() + args.timeout
+
+    def look():
+        node = find(args.app, args.role, args.name)
+        if node is None:
+            return None
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return None if box.width <= 0 or box.height <= 0 else box
+
+    box = until(deadline, look)
+    if box is None:
+        print(f"{args.app} shows no {args.role} '{args.name}' to point at", file=sys.stderr)
+        return 1
+    print(box.x + box.width // 2, box.y + box.height // 2)
+    return 0
+
+
+def closebox(args):
+    deadline = time.monotonic() + args.timeout
+
+    def look():
+        frame = find(args.app, "frame", args.name)
+        if frame is None or frame.childCount < 1:
+            return None
+        outer = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        inner = frame[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        border = inner.x - outer.x
+        title = inner.y - outer.y - border
+        if border < 0 or title <= 0:
+            return None
+        return (outer.x + outer.width - border - title // 2, outer.y + border + title // 2)
+
+    at = until(deadline, look)
+    if at is None:
+        print(f"{args.app} shows no child window '{args.name}'", file=sys.stderr)
+        return 1
+    print(*at)
+    return 0
+
+
+def value(args):
+    deadline = time.monotonic() + args.timeout
+    seen = [None]
+
+    def look():
+        node = find(args.app, args.role, args.name)
+        if node is None:
+            return None
+        seen[0] = content(node)
+        return True if seen[0] == args.text else None
+
+    if until(deadline, look):
+        return 0
+    print(f"{args.role} '{args.name}' holds {seen[0]!r}, not {args.text!r}", file=sys.stderr)
     return 1
 
 
@@ -62,20 +167,33 @@ def dump(args):
         print(f"no application '{args.app}' on the accessibility bus", file=sys.stderr)
         return 1
     for node, depth in walk(app):
-        print(f"{'  ' * depth}{node.getRoleName()} '{node.name}'")
+        try:
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            where = f" at {box.x},{box.y} {box.width}x{box.height}"
+        except NotImplementedError:
+            where = ""
+        print(f"{'  ' * depth}{node.getRoleName()} '{node.name}'{where}")
     return 0
 
 
 def main():
     parser = argparse.ArgumentParser()
     commands = parser.add_subparsers(dest="command", required=True)
-    w = commands.add_parser("wait")
-    w.add_argument("app")
-    w.add_argument("role")
-    w.add_argument("name")
+
+    def command(name, run, *extra, names=("app", "role", "name")):
+        sub = commands.add_parser(name)
+        for arg in names + extra:
+            sub.add_argument(arg)
+        sub.add_argument("--timeout", type=float, default=20)
+        sub.set_defaults(run=run)
+        return sub
+
+    w = command("wait", wait)
     w.add_argument("--gone", action="store_true")
-    w.add_argument("--timeout", type=float, default=20)
-    w.set_defaults(run=wait)
+    w.add_argument("--checked", action="store_true")
+    command("centre", centre)
+    command("value", value, "text")
+    command("closebox", closebox, names=("app", "name"))
     d = commands.add_parser("dump")
     d.add_argument("app")
     d.set_defaults(run=dump)

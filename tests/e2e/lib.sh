@@ -149,6 +149,11 @@ click_at() {
 # key <key>...: key presses as xdotool names them (Return, ctrl+Up, alt+F4).
 key() { xdotool key --delay 80 "$@" || fail "cannot press $*"; }
 
+# shift_enter: Shift+Enter as a typist makes it, Enter released before Shift.
+# (xdotool key shift+Return lets go of Shift first, and a study window takes
+# the release of an Enter without Shift as the end of an answer.)
+shift_enter() { xdotool keydown shift key --delay 80 Return keyup shift || fail "cannot press Shift+Enter"; }
+
 # type_text <text>: types the text key by key.
 type_text() { xdotool type --delay 80 -- "$1" || fail "cannot type $1"; }
 
@@ -179,3 +184,74 @@ _program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 same_icon() {
   /usr/bin/python3 "$E2E_DIR/wm_icon.py" "$1" "$2" || fail "window $1 does not show the icon $2"
 }
+
+# centre_of <role> <name>: prints "x y", the centre of that object of the
+# program on the screen, in screen pixels, as the accessibility tree tells it.
+centre_of() {
+  /usr/bin/python3 "$E2E_DIR/a11y.py" centre "$APP_NAME" "$1" "$2" --timeout "$STEP_TIMEOUT" ||
+    fail "the program shows no $1 '$2' to click"
+}
+
+# click_control <role> <name>: a left click in the middle of that object.
+click_control() {
+  point_and_click "$(centre_of "$1" "$2")" || fail "cannot click $1 '$2'"
+}
+
+# point_and_click "<x> <y>": the mouse comes to the point as a hand moves it,
+# the last pixel included (Qt finds what is under the mouse from its moves,
+# and a click without one after a modal dialog may find nothing), then clicks.
+point_and_click() {
+  local x=${1% *} y=${1#* }
+  xdotool mousemove --sync $((x - 1)) $((y - 1)) mousemove --sync "$x" "$y" click 1
+}
+
+# wait_value <role> <name> <text>: the object's text, or a counter's or gauge's
+# value, becomes that text.
+wait_value() {
+  /usr/bin/python3 "$E2E_DIR/a11y.py" value "$APP_NAME" "$1" "$2" "$3" --timeout "$STEP_TIMEOUT" ||
+    fail "$1 '$2' does not hold '$3'"
+}
+
+# wait_checked <role> <name>: the object is ticked.
+wait_checked() {
+  /usr/bin/python3 "$E2E_DIR/a11y.py" wait "$APP_NAME" "$1" "$2" --checked --timeout "$STEP_TIMEOUT" ||
+    fail "$1 '$2' is not ticked"
+}
+
+# close_child <caption>: a click on the close box of the child window with that
+# caption, as a user closes it.
+close_child() {
+  local at
+  at=$(/usr/bin/python3 "$E2E_DIR/a11y.py" closebox "$APP_NAME" "$1" --timeout "$STEP_TIMEOUT") ||
+    fail "no child window '$1' to close"
+  point_and_click "$at" || fail "cannot click the close box of '$1'"
+}
+
+# drag_child <caption> <dx> <dy>: drags the child window with that caption by
+# its title bar, the mouse moving in small steps as a hand does.
+drag_child() {
+  local at x y i
+  at=$(/usr/bin/python3 "$E2E_DIR/a11y.py" closebox "$APP_NAME" "$1" --timeout "$STEP_TIMEOUT") ||
+    fail "no child window '$1' to drag"
+  x=$((${at% *} - 100)) y=${at#* }
+  xdotool mousemove --sync "$x" "$y" mousedown 1 || fail "cannot grab '$1'"
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((x + $2 * i / 8)) $((y + $3 * i / 8)) || fail "cannot drag '$1'"
+  done
+  xdotool mouseup 1 || fail "cannot drop '$1'"
+}
+
+# maximize <window>: a double click on the window's title bar, which the window
+# manager answers by filling the screen with it.
+maximize() {
+  local x y width top
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  width=$(xwininfo -id "$1" | awk '/Width:/ {print $NF}')
+  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F' = ' '{split($2, e, ", "); print e[3]}')
+  [[ -n $top && -n $x ]] || fail "window $1 has no title bar"
+  xdotool mousemove --sync $((x + width / 2)) $((y - top / 2)) click --repeat 2 --delay 80 1 ||
+    fail "cannot double-click the title bar of $1"
+  poll _maximized "$1" || fail "window $1 was not maximized"
+}
+_maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }

@@ -179,6 +179,17 @@ TEST_F(StudyWindowTest, SmallBoxesKeepToTheTopRightAndTheOptionsStretch) {
   EXPECT_EQ(Find("ButtonStart").geometry(), QRect(8, 184, 75, 22));
 }
 
+// A screen reader reads a count together with its title, never a bare number.
+TEST_F(StudyWindowTest, CountsAreReadWithTheirTitles) {
+  const auto name = [this](const char* label) { return Find(label).accessibleName(); };
+  EXPECT_EQ(name("LabelCurrent"), "Current:");
+  EXPECT_EQ(name("LabelTotalCards"), "Total Cards:");
+  Open(WriteSet({"cat -=- chat", "dog -=- chien"}));
+  Click("ButtonStart");
+  EXPECT_EQ(name("LabelCurrent"), "Current: 1");
+  EXPECT_EQ(name("LabelTotalCards"), "Total Cards: 2");
+}
+
 struct TabCase {
   const char* name;
   bool loaded;
