@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "cards/win1252.h"
+
 #include "cards/errors.h"
 #include "cards/linelist.h"
 
@@ -152,7 +154,9 @@ std::string DecodeSetLine(std::string_view encoded) {
       const int hi = HexValue(encoded[i + 1]);
       const int lo = HexValue(encoded[i + 2]);
       if (hi < 0 || lo < 0) {
-        throw DecodeError("Invalid URL encoded character (" + std::string(encoded.substr(i, 3)) +
+        // The escape as it stands in the line, whose bytes may be any of the
+        // card's own characters.
+        throw DecodeError("Invalid URL encoded character (" + Win1252ToUtf8(encoded.substr(i, 3)) +
                           ") at position " + std::to_string(i + 1));
       }
       *o++ = static_cast<char>(hi * 16 + lo);
