@@ -31,7 +31,7 @@ constexpr int kCards = 100'000;
 constexpr int kWarmUp = 10'000;
 // What the heap may grow by, on average, for each answer after the warm-up.
 // About 12 bytes an answer remain, in steps, with or without painting and
-// pixmap caching; they are not the set's, the session's or the boxes' own.
+// pixmap caching; where they go is not traced yet.
 constexpr std::size_t kBytesPerAnswer = 24;
 
 // The front of card i, the side the user types: two letters.
