@@ -1,5 +1,7 @@
 #include "cards/setcodec.h"
 
+#include "cards/win1252.h"
+
 #include "cards/setcodec_kernels.h"
 
 #include <algorithm>
@@ -125,7 +127,9 @@ std::string DecodeFaultMessage(std::string_view encoded, DecodeFault fault) {
   if (fault.truncated) {
     return "Error decoding URL style (%XX) encoded string at position " + position;
   }
-  return "Invalid URL encoded character (" + std::string(encoded.substr(fault.position, 3)) +
+  // The escape as it stands in the line, whose bytes may be any of the card's
+  // own characters.
+  return "Invalid URL encoded character (" + Win1252ToUtf8(encoded.substr(fault.position, 3)) +
          ") at position " + position;
 }
 

@@ -36,6 +36,19 @@ void CardListModel::Delete(int row) {
   beginRemoveRows(QModelIndex(), row, row);
   rows_.erase(rows_.begin() + row);
   endRemoveRows();
+  // A long session of adds and deletes must cost no more than the set it
+  // leaves: once the deleted lines outnumber the live ones (and a small
+  // allowance), the live ones move to a fresh list. Every delete pays for the
+  // copy in turn, so it stays cheap even in a set of a million cards.
+  if (lines_.Count() - Count() > std::max(Count(), kDeletedAllowance)) DropDeletedLines();
+}
+
+void CardListModel::DropDeletedLines() {
+  LineList live;
+  live.Reserve(Count());
+  for (const int line : rows_) live.Add(lines_.Text(line));
+  lines_ = std::move(live);
+  std::iota(rows_.begin(), rows_.end(), 0);
 }
 
 void CardListModel::Move(int from, int to) {
@@ -81,7 +94,8 @@ int CardListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
+  // An index kept from before a delete may name a row that is gone.
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
   return RowText(Line(index.row()));
 }
 

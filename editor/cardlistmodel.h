@@ -14,7 +14,8 @@ namespace mnemora {
 // does for the rows it paints, so a million cards cost no more than their bytes.
 // The rows are numbers of lines in that list, so deleting or moving a card in a
 // million shifts a few megabytes of numbers, not a million strings; a deleted
-// line's bytes stay until the set is replaced or cleared.
+// line's bytes stay until the deleted lines outnumber the live ones, or the set
+// is replaced or cleared.
 class CardListModel final : public QAbstractListModel {
   Q_OBJECT
 
@@ -43,7 +44,11 @@ class CardListModel final : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  // Deleted lines a set of any size may keep before they are dropped.
+  static constexpr int kDeletedAllowance = 1024;
+
   void Check(int row) const;
+  void DropDeletedLines();
 
   LineList lines_;
   std::vector<int> rows_;  // row -> line of lines_

@@ -7,6 +7,7 @@
 
 #include "cards/errors.h"
 #include "cards/setfile.h"
+#include "cards/win1252.h"
 #include "fuzz/check.h"
 
 namespace mnemora::fuzz {
@@ -28,7 +29,7 @@ void CheckError(std::string_view line, std::string_view message) {
     Check(n + 2 > line.size(), "a short escape runs into the end of the line");
   } else {
     Check(message.starts_with(kInvalid), "one of the two messages");
-    const std::string escape(line.substr(n - 1, 3));
+    const std::string escape = Win1252ToUtf8(line.substr(n - 1, 3));
     Check(message == std::string(kInvalid) + escape + ") at position " + std::to_string(n),
           "the message quotes the escape as it stands");
   }

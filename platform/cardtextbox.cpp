@@ -45,6 +45,14 @@ void CardTextBox::SetText(std::string_view text) {
   cursor.setPosition(static_cast<int>(now.size() - suffix), QTextCursor::KeepAnchor);
   cursor.insertText(next.sliced(prefix, next.size() - prefix - suffix));
   cursor.endEditBlock();
+  // A box the program empties starts afresh, and a read-only box has nothing to
+  // undo; otherwise every card shown or answered would stay in the box's undo
+  // history, and its text in the document's store, for as long as the window
+  // lives. Turning undo off drops both; it is turned on again at once.
+  if (next.isEmpty() || isReadOnly()) {
+    document()->setUndoRedoEnabled(false);
+    document()->setUndoRedoEnabled(true);
+  }
 }
 
 int CardTextBox::SelStart() const { return ByteOffset(textCursor().selectionStart()); }

@@ -45,7 +45,8 @@ class CardTextBox : public QPlainTextEdit, public CardBox {
   void SetReadOnly(bool read_only) override { setReadOnly(read_only); }
   std::string Text() const override;
   // Changes only the part that differs, as one step the user can undo, so the
-  // caret and the view stay where the text did not change.
+  // caret and the view stay where the text did not change. Emptying the box,
+  // and any text put into a read-only box, leaves no undo history.
   void SetText(std::string_view text) override;
   int SelStart() const override;
   void SetSelStart(int position) override;

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Error decoding URL style (%XX) encoded string at position 10",
                                   {"a -=- b", "c -=- d", "e+-%3D-+f%"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d\r\ne+-%3D-+%e\xE9",
-                                  "Invalid URL encoded character (%e\xE9) at position 9",
+                                  "Invalid URL encoded character (%e\xC3\xA9) at position 9",
                                   {"a -=- b", "c -=- d", "e+-%3D-+%e\xE9"}}));
 
 }  // namespace

@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ab%zz", "Invalid URL encoded character (%zz) at position 3"},
         ErrorCase{"%4g", "Invalid URL encoded character (%4g) at position 1"},
         ErrorCase{"ok+%+1", "Invalid URL encoded character (%+1) at position 4"},
+        // The message is UTF-8: the line's own characters come out as themselves.
+        ErrorCase{"%\xE9\x80",
+                  "Invalid URL encoded character (%\xC3\xA9\xE2\x82\xAC) at position 1"},
         ErrorCase{"ab%4", "Error decoding URL style (%XX) encoded string at position 3"},
         ErrorCase{"ab%", "Error decoding URL style (%XX) encoded string at position 3"},
         ErrorCase{"%", "Error decoding URL style (%XX) encoded string at position 1"}));

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,31 @@ TEST_F(CardListModelTest, RowsFollowDeletesMovesAndAddsInAnyOrder) {
   model.Add("f -=- 6");
   model.Delete(2);
   EXPECT_EQ(All(), (Lines{"e -=- 5", "b -=- 2", "d -=- 4", "f -=- 6"}));
+}
+
+TEST_F(CardListModelTest, AnIndexKeptFromBeforeADeleteHasNoData) {
+  const QModelIndex last = model.index(4, 0);
+  model.Delete(0);
+  EXPECT_FALSE(model.data(last).isValid());
+}
+
+// Far more adds and deletes than the set ever holds: the rows stay right
+// whenever the deleted lines are dropped on the way.
+TEST_F(CardListModelTest, RowsStayRightThroughThousandsOfAddsAndDeletes) {
+  Lines expected = All();
+  for (int i = 0; i < 5000; ++i) {
+    const std::string line = "card " + std::to_string(i);
+    model.Add(line);
+    expected.push_back(line);
+    const int row = (i * 7) % model.Count();
+    model.Delete(row);
+    expected.erase(expected.begin() + row);
+    if (i % 3 == 0) {
+      model.Move(0, model.Count() - 1);
+      std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    }
+  }
+  EXPECT_EQ(All(), expected);
 }
 
 TEST_F(CardListModelTest, ReplaceAndClearResetTheRows) {

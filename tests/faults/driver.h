@@ -9,6 +9,28 @@
 
 namespace mnemora::testing {
 
+// A save runs either the save routine alone or the editor window's Save Set,
+// which opens the old set first, adds the cards and then saves over it.
+enum class SaveThrough { Routine, Editor };
+
+inline const char* Name(SaveThrough through) {
+  return through == SaveThrough::Routine ? "Routine" : "Editor";
+}
+
+inline std::vector<std::string> SaveArgs(SaveThrough through, const std::string& path, int cards) {
+  return {through == SaveThrough::Routine ? "save" : "editor-save", path, std::to_string(cards)};
+}
+
+// What the driver prints when the save of a set that held one card fails with
+// the message: the routine gives the message; the editor shows it in the error
+// box and still holds every card, unsaved.
+inline std::string FailedSaveReport(SaveThrough through, const std::string& message, int cards) {
+  if (through == SaveThrough::Routine) return message + "\n";
+  return "open: no message\nsave: error box: " + message +
+         ".\ncaption: set.qcd*\nmodified: yes\ncards: " + std::to_string(cards + 1) +
+         " as before\n";
+}
+
 // The set file driver, run as it is, under strace with a fault injected into
 // its system calls, or without root's power to ignore file permissions. The
 // paths come from the build.

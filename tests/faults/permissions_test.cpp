@@ -3,6 +3,8 @@
 // the open is refused.
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "tests/faults/driver.h"
@@ -24,26 +26,33 @@ struct Denied {
   mode_t file_mode;
 };
 
-class DeniedSaveTest : public ::testing::TestWithParam<Denied> {};
+using testing::FailedSaveReport;
+using testing::SaveArgs;
+using testing::SaveThrough;
+
+class DeniedSaveTest : public ::testing::TestWithParam<std::tuple<Denied, SaveThrough>> {};
 
 TEST_P(DeniedSaveTest, IsRefusedAndLeavesTheOldFile) {
+  const auto& [denied, through] = GetParam();
   TempDir dir;
   const std::string path = dir.File("set.qcd");
   WriteBytes(path, kOldSet);
-  ASSERT_EQ(::chmod(path.c_str(), GetParam().file_mode), 0);
-  ASSERT_EQ(::chmod(dir.path().c_str(), GetParam().directory_mode), 0);
-  const ChildResult result = RunDriverWithoutOverride({"save", path, "100"});
+  ASSERT_EQ(::chmod(path.c_str(), denied.file_mode), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), denied.directory_mode), 0);
+  const ChildResult result = RunDriverWithoutOverride(SaveArgs(through, path, 100));
   ::chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(result.out, "Cannot create file " + path + "\n");
-  EXPECT_TRUE(result.Exited(1)) << result.Ending();
+  EXPECT_EQ(result.out, FailedSaveReport(through, "Cannot create file " + path, 100));
+  EXPECT_TRUE(result.Exited(through == SaveThrough::Routine ? 1 : 0)) << result.Ending();
   EXPECT_EQ(ReadBytes(path), kOldSet);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DeniedSaveTest,
-                         ::testing::Values(Denied{0500, 0600},    // read-only directory
-                                           Denied{0700, 0400},    // read-only file
-                                           Denied{0500, 0400}));  // both
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DeniedSaveTest,
+    ::testing::Combine(::testing::Values(Denied{0500, 0600},   // read-only directory
+                                         Denied{0700, 0400},   // read-only file
+                                         Denied{0500, 0400}),  // both
+                       ::testing::Values(SaveThrough::Routine, SaveThrough::Editor)));
 
 class DeniedOpenTest : public ::testing::TestWithParam<Denied> {};
 

@@ -6,6 +6,9 @@
 //
 // Prints "saved <bytes> bytes" or "opened <lines> lines, <bytes> bytes" and
 // exits 0, or prints the error's message and exits 1.
+//
+// The same runs through the real windows (window_modes.h) print what the window
+// showed and holds afterwards, and exit 0.
 #include <iostream>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
 #include "cards/setfile.h"
+#include "tests/faults/window_modes.h"
 
 namespace mnemora {
 namespace {
@@ -54,8 +58,20 @@ std::string Open(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if (command.find('-') != std::string::npos) {
+    try {
+      const std::string report = mnemora::RunWindowMode(argc, argv);
+      std::cout << report << std::flush;
+      return report.empty() ? 2 : 0;
+    } catch (const std::exception& e) {
+      std::cout << "driver failed: " << e.what() << std::endl;
+      return 3;
+    }
+  }
   if (!((command == "save" && argc == 4) || (command == "open" && argc == 3))) {
-    std::cerr << "usage: mnemora_set_driver save <path> <cards> | open <path>\n";
+    std::cerr << "usage: mnemora_set_driver save <path> <cards> | open <path> |\n"
+                 "       editor-save <path> <cards> | editor-open <good> <bad> |\n"
+                 "       study-open <good> <bad>\n";
     return 2;
   }
   try {

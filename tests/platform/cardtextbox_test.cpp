@@ -306,5 +306,20 @@ TEST(CardTextBoxTest, TabAndShiftTabMoveTheFocusInsteadOfTyping) {
   EXPECT_EQ(second->Text(), "");
 }
 
+// Texts typed and then cleared away, or shown in a read-only box, would
+// otherwise pile up in the box's undo history for as long as the window lives.
+TEST(CardTextBoxTest, AnEmptiedOrReadOnlyBoxKeepsNoUndoHistory) {
+  CardTextBox box;
+  QTest::keyClicks(&box, "typed");
+  box.SetText("typed and changed");
+  EXPECT_TRUE(box.document()->isUndoAvailable());
+  box.Clear();
+  EXPECT_FALSE(box.document()->isUndoAvailable());
+  box.SetReadOnly(true);
+  box.SetText("a prompt");
+  box.SetText("the next prompt");
+  EXPECT_FALSE(box.document()->isUndoAvailable());
+}
+
 }  // namespace
 }  // namespace mnemora::testing

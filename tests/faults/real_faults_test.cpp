@@ -1,0 +1,105 @@
+// Saves that fail for real, through the save routine and through the editor
+// window: a full file system (a small tmpfs in a private mount namespace, with
+// 0 and 8 KiB free) and a file-size limit. The old set file must stay exactly
+// as it was, no temporary file may stay behind, and the editor must still hold
+// every card, marked unsaved, with the error in its error box.
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "tests/faults/driver.h"
+#include "tests/faults/full_disk.h"
+#include "tests/support/temp_dir.h"
+
+namespace mnemora {
+namespace {
+
+using testing::ChildResult;
+using testing::FailedSaveReport;
+using testing::ReadBytes;
+using testing::RunDriver;
+using testing::RunInChild;
+using testing::SaveArgs;
+using testing::SaveThrough;
+using testing::WriteBytes;
+
+const std::string kOldSet = "old+-%3D-+set\r\n";
+// About 100,000 bytes of set file.
+constexpr int kCards = 3000;
+
+// The driver's report, whether the old file was kept, and what the directory holds.
+std::string SaveAndLook(SaveThrough through, const std::string& dir) {
+  const std::string path = dir + "/set.qcd";
+  const ChildResult saved = RunDriver(SaveArgs(through, path, kCards));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + ",";
+  return saved.out + saved.Ending() + "|" +
+         (ReadBytes(path) == kOldSet ? "old kept" : "old changed") + "|" + listing;
+}
+
+// Runs in the child: the old file on a full tmpfs, then the save.
+std::string SaveOntoFullTmpfs(SaveThrough through, off_t free_bytes) {
+  if (std::string failed = testing::EnterMountNamespace(); !failed.empty()) return failed;
+  char pattern[] = "/tmp/mnemora-full-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0) return "mount tmpfs failed";
+  WriteBytes(dir + "/set.qcd", kOldSet);
+  testing::Fill(dir, free_bytes);
+  const std::string result = SaveAndLook(through, dir);
+  ::umount(dir.c_str());
+  ::rmdir(dir.c_str());
+  return result;
+}
+
+// Runs in the child: the old file, then the save under a limit of 50,000 bytes
+// per file, with the signal that would end the program ignored.
+std::string SaveOverTheSizeLimit(SaveThrough through, const std::string& dir) {
+  WriteBytes(dir + "/set.qcd", kOldSet);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{50000, 50000};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  return SaveAndLook(through, dir);
+}
+
+struct Fault {
+  const char* name;
+  off_t free_bytes;  // -1: no full disk but the file-size limit
+};
+
+class RealSaveFaultTest : public ::testing::TestWithParam<std::tuple<Fault, SaveThrough>> {};
+
+TEST_P(RealSaveFaultTest, ReportsTheErrorAndKeepsTheOldFileAndTheCards) {
+  const auto& [fault, through] = GetParam();
+  testing::TempDir dir;
+  const std::string result = RunInChild([&] {
+    return fault.free_bytes < 0 ? SaveOverTheSizeLimit(through, dir.path().string())
+                                : SaveOntoFullTmpfs(through, fault.free_bytes);
+  });
+  const std::string others = fault.free_bytes < 0 ? "" : "filler,";
+  const std::string exit = through == SaveThrough::Routine ? " [exit 1]" : "";
+  EXPECT_EQ(result, FailedSaveReport(through, "Stream write error", kCards) + exit + "|old kept|" +
+                        others + "set.qcd,");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RealSaveFaultTest,
+    ::testing::Combine(::testing::Values(Fault{"NothingFree", 0}, Fault{"EightKiBFree", 8192},
+                                         Fault{"FileSizeLimit", -1}),
+                       ::testing::Values(SaveThrough::Routine, SaveThrough::Editor)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" +
+             testing::Name(std::get<1>(info.param));
+    });
+
+}  // namespace
+}  // namespace mnemora

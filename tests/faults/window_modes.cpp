@@ -1,0 +1,175 @@
+// The driver's window modes: the real editor and study windows, offscreen, with
+// their dialogs answered by script, reporting what the user would see after a
+// save or an open went wrong: the error box, the caption, the unsaved mark, and
+// the cards the window still holds.
+#include "tests/faults/window_modes.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "editor/cardlistmodel.h"
+#include "editor/cardlistview.h"
+#include "editor/newset.h"
+#include "platform/application.h"
+#include "platform/cardtextbox.h"
+#include "study/studywindow.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace mnemora {
+namespace {
+
+using testing::ScriptedDialogs;
+
+template <class Control = QWidget>
+Control& Find(const QWidget& window, const char* name) {
+  auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+  return *control;
+}
+
+void Click(const QWidget& window, const char* button) {
+  Find<QAbstractButton>(window, button).click();
+}
+
+QString Path(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+// The boxes the program showed since the last call, one line each: the error
+// box as "error box: <text>", any other as "message: <text>".
+std::string TakeMessages(ScriptedDialogs& dialogs) {
+  std::string shown;
+  for (const MessageRequest& box : dialogs.messages) {
+    const bool error = box.icon == QMessageBox::Critical && box.title == "Mnemora";
+    shown += (error ? "error box: " : "message: ") + box.text.toStdString() + "\n";
+  }
+  dialogs.messages.clear();
+  return shown.empty() ? "no message\n" : shown;
+}
+
+std::vector<std::string> Lines(const TFormNewSet& form) {
+  const auto* model =
+      qobject_cast<const CardListModel*>(Find<CardListView>(form, "FlashCardListBox").model());
+  std::vector<std::string> lines;
+  for (int row = 0; row < model->Count(); ++row) lines.emplace_back(model->Line(row));
+  return lines;
+}
+
+// What the editor shows and holds, compared with the cards it held before.
+std::string EditorState(const TFormNewSet& form, const std::vector<std::string>& before) {
+  const std::vector<std::string> lines = Lines(form);
+  std::ostringstream out;
+  out << "caption: " << form.windowTitle().toStdString() << "\n"
+      << "modified: " << (form.Modified() ? "yes" : "no") << "\n"
+      << "cards: " << lines.size() << (lines == before ? " as before" : " changed") << "\n";
+  return out.str();
+}
+
+// Opens the file through the open dialog, as the user would.
+void OpenInEditor(TFormNewSet& form, ScriptedDialogs& dialogs, const std::string& path) {
+  dialogs.file_answers.emplace_back(Path(path));
+  Click(form, "ButtonLoadSet");
+}
+
+std::string EditorSave(ScriptedDialogs& dialogs, const std::string& path, int cards) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  OpenInEditor(form, dialogs, path);
+  std::string report = "open: " + TakeMessages(dialogs);
+  for (int i = 0; i < cards; ++i) {
+    Find<CardTextBox>(form, "MemoFCFront").SetText("card " + std::to_string(i) + " caf\xE9");
+    Find<CardTextBox>(form, "MemoFCBack").SetText("back " + std::to_string(i));
+    Click(form, "ButtonAdd");
+  }
+  const std::vector<std::string> before = Lines(form);
+  // The remembered file exists, so Save Set writes it without a dialog.
+  Click(form, "ButtonSaveSet");
+  report += "save: " + TakeMessages(dialogs) + EditorState(form, before);
+  // Nothing is asked on the way out.
+  form.SetModified(false);
+  return report;
+}
+
+std::string EditorOpen(ScriptedDialogs& dialogs, const std::string& good, const std::string& bad) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  OpenInEditor(form, dialogs, good);
+  Find<CardTextBox>(form, "MemoFCFront").SetText("front");
+  Find<CardTextBox>(form, "MemoFCBack").SetText("back");
+  Click(form, "ButtonAdd");
+  const std::vector<std::string> before = Lines(form);
+  TakeMessages(dialogs);
+  // The changes are not saved first.
+  dialogs.message_answers.push_back(QMessageBox::No);
+  OpenInEditor(form, dialogs, bad);
+  dialogs.messages.erase(dialogs.messages.begin());  // the prompt
+  const bool remembered = form.RememberedPath() == Path(good);
+  std::string report = TakeMessages(dialogs) + EditorState(form, before) +
+                       "set name: " + form.SetName().toStdString() + "\n" +
+                       "remembered: " + (remembered ? "the first file" : "another") + "\n";
+  form.SetModified(false);
+  return report;
+}
+
+std::string StudyState(const TFormStudySet& form) {
+  std::ostringstream out;
+  out << "caption: " << form.windowTitle().toStdString() << "\n"
+      << "total: " << Find<QLabel>(form, "LabelTotalCards").text().toStdString() << "\n"
+      << "status: "
+      << Find<QStatusBar>(form, "StatusBar1").findChild<QLabel*>()->text().toStdString() << "\n"
+      << "boxes:";
+  for (const char* box : {"MemoFCFront", "MemoFCBack", "SmallFCFront", "SmallFCBack"}) {
+    out << " \"" << Find<CardTextBox>(form, box).Text() << "\"";
+  }
+  out << "\nstart: " << (Find(form, "ButtonStart").isEnabled() ? "enabled" : "disabled") << "\n";
+  return out.str();
+}
+
+std::string StudyOpen(ScriptedDialogs& dialogs, const std::string& good, const std::string& bad) {
+  // Frees itself once it has closed; deleted here when it refused to.
+  QPointer<TFormStudySet> form = new TFormStudySet(nullptr);
+  form->show();
+  dialogs.file_answers.emplace_back(Path(good));
+  Click(*form, "ButtonLoadSet");
+  Click(*form, "ButtonStart");
+  TakeMessages(dialogs);
+  dialogs.file_answers.emplace_back(Path(bad));
+  Click(*form, "ButtonLoadSet");
+  std::string report = TakeMessages(dialogs) + StudyState(*form);
+  Click(*form, "ButtonStart");
+  report += "start: " + TakeMessages(dialogs);
+  // A question here would be answered Cancel and keep the window.
+  report +=
+      std::string("close: ") + (form->close() ? "closed, " : "kept, ") + TakeMessages(dialogs);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete form.data();
+  return report;
+}
+
+}  // namespace
+
+std::string RunWindowMode(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The report is compared whole; Qt's notes on its surroundings (such as a
+  // missing runtime directory) are not the window's, so only its errors show.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+  });
+  int qt_argc = 1;
+  Application app(qt_argc, argv);
+  auto owned = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs& dialogs = *owned;
+  SetDialogs(std::move(owned));
+  const std::string mode = argv[1];
+  if (mode == "editor-save" && argc == 4) return EditorSave(dialogs, argv[2], std::stoi(argv[3]));
+  if (mode == "editor-open" && argc == 4) return EditorOpen(dialogs, argv[2], argv[3]);
+  if (mode == "study-open" && argc == 4) return StudyOpen(dialogs, argv[2], argv[3]);
+  return "";
+}
+
+}  // namespace mnemora

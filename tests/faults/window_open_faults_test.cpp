@@ -1,0 +1,134 @@
+// What each window holds after an open that fails: a folder, a FIFO without a
+// writer and a link to it, a file the user may not read, and malformed escapes
+// in the first, a middle and the last line. The real windows run in the driver
+// with a deadline, so an open that hangs fails the test. The study window is
+// left reset with no cards (Start asks for a set, closing asks nothing); the
+// editor keeps its set, its name, its file and its unsaved mark.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "tests/faults/driver.h"
+#include "tests/support/temp_dir.h"
+
+namespace mnemora {
+namespace {
+
+using testing::ChildResult;
+using testing::TempDir;
+using testing::WriteBytes;
+
+const std::string kGoodSet = "cat+-%3D-+chat\r\ndog+-%3D-+chien\r\n";
+
+struct BadOpen {
+  const char* name;
+  // Makes the file in the directory; gives its path and the error box's text.
+  std::function<std::pair<std::string, std::string>(const TempDir&)> make;
+  bool without_override = false;  // root's override of permissions dropped
+};
+
+void PrintTo(const BadOpen& bad, std::ostream* os) { *os << bad.name; }
+
+std::pair<std::string, std::string> Refused(const std::string& path) {
+  return {path, "Cannot open file " + path + "."};
+}
+
+std::pair<std::string, std::string> Malformed(const TempDir& dir, const std::string& text,
+                                              const std::string& message) {
+  WriteBytes(dir.File("bad.qcd"), text);
+  return {dir.File("bad.qcd"), message};
+}
+
+const BadOpen kBadOpens[] = {
+    {"Folder",
+     [](const TempDir& d) {
+       std::filesystem::create_directory(d.File("folder.qcd"));
+       return Refused(d.File("folder.qcd"));
+     }},
+    {"FifoWithoutWriter",
+     [](const TempDir& d) {
+       ::mkfifo(d.File("fifo.qcd").c_str(), 0600);
+       return Refused(d.File("fifo.qcd"));
+     }},
+    {"LinkToFifo",
+     [](const TempDir& d) {
+       ::mkfifo(d.File("fifo").c_str(), 0600);
+       std::filesystem::create_symlink(d.File("fifo"), d.File("link.qcd"));
+       return Refused(d.File("link.qcd"));
+     }},
+    {"NoReadPermission",
+     [](const TempDir& d) {
+       WriteBytes(d.File("secret.qcd"), kGoodSet);
+       ::chmod(d.File("secret.qcd").c_str(), 0200);
+       return Refused(d.File("secret.qcd"));
+     },
+     true},
+    {"BadFirstLine",
+     [](const TempDir& d) {
+       return Malformed(d, "%G1+-%3D-+a\r\nb+-%3D-+c\r\n",
+                        "Invalid URL encoded character (%G1) at position 1.");
+     }},
+    {"BadMiddleLine",
+     [](const TempDir& d) {
+       return Malformed(d, "a+-%3D-+b\r\nc+-%3D-+d%2\r\ne+-%3D-+f\r\n",
+                        "Error decoding URL style (%XX) encoded string at position 10.");
+     }},
+    {"BadLastLine",
+     [](const TempDir& d) {
+       return Malformed(d, "a+-%3D-+b\r\nc+-%3D-+%e\xE9",
+                        "Invalid URL encoded character (%e\xC3\xA9) at position 9.");
+     }},
+};
+
+enum class Window { Study, Editor };
+
+void PrintTo(Window window, std::ostream* os) {
+  *os << (window == Window::Study ? "Study" : "Editor");
+}
+
+// What each window shows and holds after the failed open, the error first.
+std::string Expected(Window window, const std::string& error) {
+  if (window == Window::Study) {
+    return "error box: " + error +
+           "\ncaption: Studying good.qcd\ntotal: 2\n"
+           "status: Set Loaded. Set Options then click Start Session\n"
+           "boxes: \"\" \"\" \"\" \"\"\nstart: enabled\n"
+           "start: message: Please load a set\nclose: closed, no message\n";
+  }
+  return "error box: " + error +
+         "\ncaption: good.qcd*\nmodified: yes\ncards: 3 as before\n"
+         "set name: good.qcd\nremembered: the first file\n";
+}
+
+class WindowOpenFaultTest : public ::testing::TestWithParam<std::tuple<BadOpen, Window>> {};
+
+TEST_P(WindowOpenFaultTest, ShowsTheErrorAtOnceAndLeavesTheWindowAsItShould) {
+  const auto& [bad, window] = GetParam();
+  TempDir dir;
+  WriteBytes(dir.File("good.qcd"), kGoodSet);
+  const auto [path, error] = bad.make(dir);
+  const std::vector<std::string> args{window == Window::Study ? "study-open" : "editor-open",
+                                      dir.File("good.qcd"), path};
+  const auto started = std::chrono::steady_clock::now();
+  const ChildResult result =
+      bad.without_override ? testing::RunDriverWithoutOverride(args) : testing::RunDriver(args);
+  EXPECT_EQ(result.out, Expected(window, error));
+  EXPECT_TRUE(result.Exited(0)) << result.Ending();
+  // At once: a window that waited on the file would show it here.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WindowOpenFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(kBadOpens),
+                                            ::testing::Values(Window::Study, Window::Editor)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Window::Study ? "_Study" : "_Editor");
+                         });
+
+}  // namespace
+}  // namespace mnemora

@@ -1,0 +1,113 @@
+// An editor window makes ten thousand adds, moves up and down, and deletes: each
+// card typed with real key events and added with Enter, each move and delete a
+// click on its button. The list must end as the same steps give on paper, and
+// as the set's size does not grow, the heap may grow by a few bytes a step at
+// most: before the list dropped its deleted lines it grew by about 300.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/cardlistmodel.h"
+#include "editor/cardlistview.h"
+#include "editor/newset.h"
+#include "platform/cardtextbox.h"
+#include "tests/support/heap.h"
+
+namespace mnemora::testing {
+namespace {
+
+constexpr int kSteps = 10'000;
+constexpr int kWarmUp = 1'000;
+constexpr int kSetSize = 100;
+// What the heap may grow by, on average, for each step after the warm-up; about
+// 25 bytes a step remain, not traced yet.
+constexpr std::size_t kBytesPerStep = 64;
+
+class EditorSoakTest : public ::testing::Test {
+ protected:
+  template <class Control = QWidget>
+  Control& Find(const char* name) const {
+    return *form->findChild<Control*>(QString::fromLatin1(name));
+  }
+  CardListView& List() const { return Find<CardListView>("FlashCardListBox"); }
+  const CardListModel& Model() const { return *qobject_cast<CardListModel*>(List().model()); }
+  void Click(const char* button) { QTest::mouseClick(&Find<QPushButton>(button), Qt::LeftButton); }
+
+  // Types the card and presses Enter in the back box, which adds it.
+  void Add(int i) {
+    const std::string front = "f" + std::to_string(i);
+    const std::string back = "b" + std::to_string(i % 97);
+    QTest::keyClicks(&Find<CardTextBox>("MemoFCFront"), QString::fromStdString(front));
+    QTest::keyClicks(&Find<CardTextBox>("MemoFCBack"), QString::fromStdString(back));
+    QTest::keyClick(&Find<CardTextBox>("MemoFCBack"), Qt::Key_Return);
+    expected.push_back(front + " -=- " + back);
+  }
+
+  // Selects a row, moves it up and down again, then deletes another.
+  void MoveAndDelete(int i) {
+    int row = static_cast<int>((i * 7919L) % static_cast<long>(expected.size()));
+    List().SelectRow(row);
+    Click("ButtonUp");
+    if (row > 0) {
+      std::swap(expected[row], expected[row - 1]);
+      --row;
+    }
+    Click("ButtonDown");
+    if (row + 1 < static_cast<int>(expected.size())) std::swap(expected[row], expected[row + 1]);
+    row = static_cast<int>((i * 104729L) % static_cast<long>(expected.size()));
+    List().SelectRow(row);
+    Click("ButtonDelete");
+    expected.erase(expected.begin() + row);
+  }
+
+  void Steps(int from, int to) {
+    for (int i = from; i < to; ++i) {
+      Add(i);
+      MoveAndDelete(i);
+      if (i % 1000 == 999) QApplication::processEvents();
+    }
+  }
+
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (int row = 0; row < Model().Count(); ++row) lines.emplace_back(Model().Line(row));
+    return lines;
+  }
+
+  std::unique_ptr<TFormNewSet> form =
+      std::make_unique<TFormNewSet>(nullptr, QStringLiteral("FlashCardSet1"));
+  std::vector<std::string> expected;
+};
+
+TEST_F(EditorSoakTest, TenThousandAddsMovesAndDeletesKeepTheListAndHardlyGrowTheHeap) {
+  form->show();
+  for (int i = 0; i < kSetSize; ++i) Add(-1 - i);
+  const auto started = std::chrono::steady_clock::now();
+  Steps(0, kWarmUp);
+  QApplication::processEvents();
+  const std::size_t warm = LiveHeapBytes();
+  Steps(kWarmUp, kSteps);
+  QApplication::processEvents();
+  const std::size_t end = LiveHeapBytes();
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << kSteps << " adds, moves and deletes in " << seconds << " s; live heap " << warm
+            << " bytes after the warm-up, " << end << " at the end\n";
+
+  ASSERT_EQ(Model().Count(), kSetSize);
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_TRUE(form->Modified());
+  EXPECT_LT(end, warm + kBytesPerStep * (kSteps - kWarmUp)) << "the heap grew with the steps";
+  form->SetModified(false);
+}
+
+}  // namespace
+}  // namespace mnemora::testing
