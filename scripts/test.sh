@@ -8,7 +8,9 @@ jobs=$(nproc)
 
 echo "== Build and test"
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$MNEMORA_ROOT/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+# The soak runs once, in the sanitizer build below, which checks the same heap
+# growth and leaks besides.
+(cd "$MNEMORA_ROOT/build" && ctest --output-on-failure -j "$jobs" --timeout 300 -LE soak)
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DMNEMORA_BUILD_BENCH=OFF
