@@ -39,20 +39,20 @@ void CardTextBox::SetText(std::string_view text) {
          now[now.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
     ++suffix;
   }
+  // A box the program empties starts afresh, and a read-only box has nothing to
+  // undo. Such a change is made with undo off: the document then counts what it
+  // removes as garbage and drops it from its store. Made with undo on, every
+  // card shown or answered stayed in the undo history and in the store for as
+  // long as the window lived.
+  const bool afresh = next.isEmpty() || isReadOnly();
+  if (afresh) document()->setUndoRedoEnabled(false);
   QTextCursor cursor(document());
   cursor.beginEditBlock();
   cursor.setPosition(static_cast<int>(prefix));
   cursor.setPosition(static_cast<int>(now.size() - suffix), QTextCursor::KeepAnchor);
   cursor.insertText(next.sliced(prefix, next.size() - prefix - suffix));
   cursor.endEditBlock();
-  // A box the program empties starts afresh, and a read-only box has nothing to
-  // undo; otherwise every card shown or answered would stay in the box's undo
-  // history, and its text in the document's store, for as long as the window
-  // lives. Turning undo off drops both; it is turned on again at once.
-  if (next.isEmpty() || isReadOnly()) {
-    document()->setUndoRedoEnabled(false);
-    document()->setUndoRedoEnabled(true);
-  }
+  if (afresh) document()->setUndoRedoEnabled(true);
 }
 
 int CardTextBox::SelStart() const { return ByteOffset(textCursor().selectionStart()); }

@@ -27,8 +27,8 @@ namespace {
 constexpr int kSteps = 10'000;
 constexpr int kWarmUp = 1'000;
 constexpr int kSetSize = 100;
-// What the heap may grow by, on average, for each step after the warm-up; about
-// 25 bytes a step remain, not traced yet.
+// What the heap may grow by, on average, for each step after the warm-up; 25 to
+// 40 bytes a step remain, not traced yet.
 constexpr std::size_t kBytesPerStep = 64;
 
 class EditorSoakTest : public ::testing::Test {

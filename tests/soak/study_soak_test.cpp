@@ -30,9 +30,10 @@ namespace {
 constexpr int kCards = 100'000;
 constexpr int kWarmUp = 10'000;
 // What the heap may grow by, on average, for each answer after the warm-up.
-// About 12 bytes an answer remain, in steps, with or without painting and
-// pixmap caching; where they go is not traced yet.
-constexpr std::size_t kBytesPerAnswer = 24;
+// It now only swings by a few hundred kilobytes as the card boxes collect their
+// garbage; while they edited with undo on it grew by about 12 bytes an answer,
+// without end.
+constexpr std::size_t kBytesPerAnswer = 8;
 
 // The front of card i, the side the user types: two letters.
 QString Front(int i) {
