@@ -39,12 +39,19 @@ void CardTextBox::SetText(std::string_view text) {
          now[now.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
     ++suffix;
   }
-  // A box the program empties starts afresh, and a read-only box has nothing to
-  // undo. Such a change is made with undo off: the document then counts what it
-  // removes as garbage and drops it from its store. Made with undo on, every
-  // card shown or answered stayed in the undo history and in the store for as
-  // long as the window lived.
-  const bool afresh = next.isEmpty() || isReadOnly();
+  // A box the program empties starts afresh: its document lets go of all it
+  // stored. Removing the text instead, even with undo off, leaves it in the
+  // document's store until some 96 KiB of such garbage has gathered, so an
+  // editor held a few hundred kilobytes of old cards that came and went.
+  if (next.isEmpty()) {
+    document()->setPlainText(QString());
+    return;
+  }
+  // A read-only box has nothing to undo. Its changes are made with undo off:
+  // the document then counts what they remove as garbage and drops it from its
+  // store in time. Made with undo on, every card shown stayed in the undo
+  // history and in the store for as long as the window lived.
+  const bool afresh = isReadOnly();
   if (afresh) document()->setUndoRedoEnabled(false);
   QTextCursor cursor(document());
   cursor.beginEditBlock();

@@ -1,8 +1,12 @@
 // An editor window makes ten thousand adds, moves up and down, and deletes: each
 // card typed with real key events and added with Enter, each move and delete a
 // click on its button. The list must end as the same steps give on paper, and
-// as the set's size does not grow, the heap may grow by a few bytes a step at
-// most: before the list dropped its deleted lines it grew by about 300.
+// as the set's size does not grow, neither may the heap. It rises and falls as
+// the list drops its deleted lines now and then, so the highest point of the
+// first thousand steps after the warm-up is weighed against that of the last
+// thousand. Before the list dropped its deleted lines the heap grew by about
+// 300 bytes a step, and before an emptied card box let go of its document's
+// store by about 25, up to some hundred kilobytes.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -27,9 +31,10 @@ namespace {
 constexpr int kSteps = 10'000;
 constexpr int kWarmUp = 1'000;
 constexpr int kSetSize = 100;
-// What the heap may grow by, on average, for each step after the warm-up; 25 to
-// 40 bytes a step remain, not traced yet.
-constexpr std::size_t kBytesPerStep = 64;
+// Long enough to hold a whole rise and fall of the heap.
+constexpr int kWindow = 1'024;
+// What the heap may grow by, on average, for each step after the warm-up.
+constexpr std::size_t kBytesPerStep = 2;
 
 class EditorSoakTest : public ::testing::Test {
  protected:
@@ -68,12 +73,17 @@ class EditorSoakTest : public ::testing::Test {
     expected.erase(expected.begin() + row);
   }
 
-  void Steps(int from, int to) {
+  // Returns the highest the heap stood after any of the steps.
+  std::size_t Steps(int from, int to) {
+    std::size_t highest = 0;
     for (int i = from; i < to; ++i) {
       Add(i);
       MoveAndDelete(i);
-      if (i % 1000 == 999) QApplication::processEvents();
+      // As between a user's clicks, the event loop runs and the window paints.
+      QApplication::processEvents();
+      highest = std::max(highest, LiveHeapBytes());
     }
+    return highest;
   }
 
   std::vector<std::string> Lines() const {
@@ -92,20 +102,19 @@ TEST_F(EditorSoakTest, TenThousandAddsMovesAndDeletesKeepTheListAndHardlyGrowThe
   for (int i = 0; i < kSetSize; ++i) Add(-1 - i);
   const auto started = std::chrono::steady_clock::now();
   Steps(0, kWarmUp);
-  QApplication::processEvents();
-  const std::size_t warm = LiveHeapBytes();
-  Steps(kWarmUp, kSteps);
-  QApplication::processEvents();
-  const std::size_t end = LiveHeapBytes();
+  const std::size_t first = Steps(kWarmUp, kWarmUp + kWindow);
+  Steps(kWarmUp + kWindow, kSteps - kWindow);
+  const std::size_t last = Steps(kSteps - kWindow, kSteps);
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << kSteps << " adds, moves and deletes in " << seconds << " s; live heap " << warm
-            << " bytes after the warm-up, " << end << " at the end\n";
+  std::cout << kSteps << " adds, moves and deletes in " << seconds << " s; live heap at most "
+            << first << " bytes in the first " << kWindow << " steps after the warm-up, " << last
+            << " in the last\n";
 
   ASSERT_EQ(Model().Count(), kSetSize);
   EXPECT_EQ(Lines(), expected);
   EXPECT_TRUE(form->Modified());
-  EXPECT_LT(end, warm + kBytesPerStep * (kSteps - kWarmUp)) << "the heap grew with the steps";
+  EXPECT_LT(last, first + kBytesPerStep * (kSteps - kWarmUp)) << "the heap grew with the steps";
   form->SetModified(false);
 }
 
