@@ -205,84 +205,73 @@ constexpr ExpandTable MakeExpandTable() {
 
 constexpr ExpandTable kExpand = MakeExpandTable();
 
-MNEMORA_VECTOR __m128i ExpandIndices(unsigned group_mask) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpand.shuffle[group_mask].data()));
+MNEMORA_VECTOR __m128i Bytes16(char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+
+MNEMORA_VECTOR __m128i Table16(const std::uint8_t (&bytes)[16]) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-// The two groups of four bytes that `sources` holds, one in each lane, each
-// written out within its lane.
-MNEMORA_VECTOR __m256i ExpandPair(__m256i sources, unsigned low_mask, unsigned high_mask) {
-  return _mm256_shuffle_epi8(sources,
-                             _mm256_set_m128i(ExpandIndices(high_mask), ExpandIndices(low_mask)));
-}
-
-MNEMORA_VECTOR char* Store(__m128i bytes, unsigned group_mask, char* out) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+// Writes one group of four bytes from `sources` (the four as written alone,
+// their high digits, their low digits, four "%") and returns the end.
+MNEMORA_VECTOR char* StoreGroup(__m128i sources, unsigned group_mask, char* out) {
+  const __m128i indices =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpand.shuffle[group_mask].data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(sources, indices));
   return out + kExpand.size[group_mask];
 }
 
-// Writes the encoding of the text, reading up to a block past it and writing
+// The encoder's chunk: 16 bytes a round. This Zen and its kin run a 256-bit
+// operation as two 128-bit halves, and the work of moving the upper half's
+// groups out of their lane cost more than the halves saved: the same loop on
+// 16 bytes encodes about a fifth faster.
+constexpr std::size_t kEncodeChunk = 16;
+
+// Writes the encoding of the text, reading up to a chunk past it and writing
 // up to kEncodeOverrun bytes past the encoding; returns its end.
 MNEMORA_VECTOR inline __attribute__((always_inline)) char* EncodeText(std::string_view text,
                                                                       char* out) {
   static constexpr std::uint8_t kHex[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-  const __m256i row_table = Table(kOneChar.row);
-  const __m256i column_table = Table(kOneChar.column);
-  const __m256i hex = Table(kHex);
+  const __m128i row_table = Table16(kOneChar.row);
+  const __m128i column_table = Table16(kOneChar.column);
+  const __m128i hex = Table16(kHex);
   const char* p = text.data();
   std::size_t left = text.size();
   for (;;) {
-    const __m256i v = Load(p);
-    std::uint32_t inside = left >= kBlock ? ~std::uint32_t{0} : (std::uint32_t{1} << left) - 1;
-    const std::uint32_t zeros = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                                    _mm256_cmpeq_epi8(v, _mm256_setzero_si256()))) &
-                                inside;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned inside = left >= kEncodeChunk ? 0xFFFFu : (1u << left) - 1;
+    const unsigned zeros =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & inside;
     // The text ends at its first zero byte.
     if (zeros != 0) inside = (zeros & -zeros) - 1;
 
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), Bytes(0x0F));
-    const __m256i low = _mm256_and_si256(v, Bytes(0x0F));
-    const __m256i one_char = _mm256_and_si256(_mm256_shuffle_epi8(row_table, high),
-                                              _mm256_shuffle_epi8(column_table, low));
-    const std::uint32_t escaped = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                                      _mm256_cmpeq_epi8(one_char, _mm256_setzero_si256()))) &
-                                  inside;
-    const auto group = [escaped](int g) { return escaped >> (4 * g) & 15; };
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), Bytes16(0x0F));
+    const __m128i low = _mm_and_si128(v, Bytes16(0x0F));
+    const __m128i one_char = _mm_and_si128(_mm_shuffle_epi8(row_table, high),
+                                           _mm_shuffle_epi8(column_table, low));
+    const unsigned escaped = static_cast<unsigned>(_mm_movemask_epi8(
+                                 _mm_cmpeq_epi8(one_char, _mm_setzero_si128()))) &
+                             inside;
 
-    const __m256i alone =
-        _mm256_xor_si256(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes(' ')), Bytes(' ' ^ '+')));
-    const __m256i high_digit = _mm256_shuffle_epi8(hex, high);
-    const __m256i low_digit = _mm256_shuffle_epi8(hex, low);
-    // Lane by lane: groups 0 and 4, 1 and 5, 2 and 6, 3 and 7 of four bytes,
-    // each as its bytes alone, high digits, low digits and "%".
-    const __m256i alone_high_lo = _mm256_unpacklo_epi32(alone, high_digit);
-    const __m256i alone_high_hi = _mm256_unpackhi_epi32(alone, high_digit);
-    const __m256i low_percent_lo = _mm256_unpacklo_epi32(low_digit, Bytes('%'));
-    const __m256i low_percent_hi = _mm256_unpackhi_epi32(low_digit, Bytes('%'));
-    const __m256i g04 =
-        ExpandPair(_mm256_unpacklo_epi64(alone_high_lo, low_percent_lo), group(0), group(4));
-    const __m256i g15 =
-        ExpandPair(_mm256_unpackhi_epi64(alone_high_lo, low_percent_lo), group(1), group(5));
-    const __m256i g26 =
-        ExpandPair(_mm256_unpacklo_epi64(alone_high_hi, low_percent_hi), group(2), group(6));
-    const __m256i g37 =
-        ExpandPair(_mm256_unpackhi_epi64(alone_high_hi, low_percent_hi), group(3), group(7));
-
+    const __m128i alone =
+        _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, Bytes16(' ')), Bytes16(' ' ^ '+')));
+    const __m128i high_digit = _mm_shuffle_epi8(hex, high);
+    const __m128i low_digit = _mm_shuffle_epi8(hex, low);
+    // Groups of four bytes, each as its bytes alone, high digits, low digits and "%".
+    const __m128i alone_high_lo = _mm_unpacklo_epi32(alone, high_digit);
+    const __m128i alone_high_hi = _mm_unpackhi_epi32(alone, high_digit);
+    const __m128i low_percent_lo = _mm_unpacklo_epi32(low_digit, Bytes16('%'));
+    const __m128i low_percent_hi = _mm_unpackhi_epi32(low_digit, Bytes16('%'));
     char* w = out;
-    w = Store(_mm256_castsi256_si128(g04), group(0), w);
-    w = Store(_mm256_castsi256_si128(g15), group(1), w);
-    w = Store(_mm256_castsi256_si128(g26), group(2), w);
-    w = Store(_mm256_castsi256_si128(g37), group(3), w);
-    w = Store(_mm256_extracti128_si256(g04, 1), group(4), w);
-    w = Store(_mm256_extracti128_si256(g15, 1), group(5), w);
-    w = Store(_mm256_extracti128_si256(g26, 1), group(6), w);
-    Store(_mm256_extracti128_si256(g37, 1), group(7), w);
+    w = StoreGroup(_mm_unpacklo_epi64(alone_high_lo, low_percent_lo), escaped & 15, w);
+    w = StoreGroup(_mm_unpackhi_epi64(alone_high_lo, low_percent_lo), escaped >> 4 & 15, w);
+    w = StoreGroup(_mm_unpacklo_epi64(alone_high_hi, low_percent_hi), escaped >> 8 & 15, w);
+    StoreGroup(_mm_unpackhi_epi64(alone_high_hi, low_percent_hi), escaped >> 12, w);
     // Bytes past the text were written as one character each, behind the rest.
     out += _mm_popcnt_u32(inside) + 2 * _mm_popcnt_u32(escaped);
-    if (zeros != 0 || left <= kBlock) return out;
-    p += kBlock;
-    left -= kBlock;
+    if (zeros != 0 || left <= kEncodeChunk) return out;
+    p += kEncodeChunk;
+    left -= kEncodeChunk;
   }
 }
 
