@@ -96,10 +96,8 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Writes the temporary file and renames it over the target; the caller removes
-// the temporary file when this throws.
-void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
-                     std::string_view data) {
+// Writes all of the data, or throws.
+void WriteAll(int fd, std::string_view data) {
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
@@ -109,11 +107,24 @@ void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+}
+
+// Writes the temporary file with what `produce` hands to its writer, and
+// renames it over the target; the caller removes the temporary file when this
+// throws.
+void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
+                     const SetFileProducer& produce) {
+  produce([fd](std::string_view data) { WriteAll(fd, data); });
   // The data must be on disk before the old file goes: a rename that lands
   // before the blocks would leave an empty file after a crash.
   if (::fsync(fd) != 0) WriteFailed();
   if (::rename(temp.c_str(), target.c_str()) != 0) WriteFailed();
 }
+
+// Encoded lines gather here and go to the file a chunk at a time: the chunk
+// stays in the cache while it is written, and a million cards need no block
+// of fresh pages the size of the file.
+constexpr std::size_t kSaveChunk = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -188,10 +199,26 @@ void DecodeSetLines(LineList& list) {
 }
 
 void SaveSetFile(std::span<const std::string_view> lines, const std::string& path) {
-  SetFileText file{BlockFor(lines, 3, "\r\n"), 0};
-  char* end = codec::EncodeLines(lines, "\r\n", file.block.data());
-  file.size = static_cast<std::size_t>(end - file.block.data());
-  WriteSetFile(path, file.Text());
+  WriteSetFile(path, [lines](const SetFileWriter& write) {
+    std::vector<char> chunk(kSaveChunk);
+    std::size_t i = 0;
+    while (i < lines.size()) {
+      // As many lines as surely fit, and always at least one: a line larger
+      // than the chunk gets a chunk of its own size.
+      std::size_t room = codec::kEncodeOverrun + 2 + codec::EncodedRoom(lines[i].size());
+      if (room > chunk.size()) chunk.resize(room);
+      std::size_t n = 1;
+      while (i + n < lines.size()) {
+        const std::size_t more = lines[i + n].size() * 3 + 2;
+        if (room + more > chunk.size()) break;
+        room += more;
+        ++n;
+      }
+      char* end = codec::EncodeLines(lines.subspan(i, n), "\r\n", chunk.data());
+      write({chunk.data(), static_cast<std::size_t>(end - chunk.data())});
+      i += n;
+    }
+  });
 }
 
 void SaveSetFile(const LineList& lines, const std::string& path) {
@@ -283,6 +310,10 @@ std::string ReadSetFile(const std::string& path) {
 }
 
 void WriteSetFile(const std::string& path, std::string_view data) {
+  WriteSetFile(path, [data](const SetFileWriter& write) { write(data); });
+}
+
+void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
   // Write through a link to the file it names, as an in-place write would.
   std::string target = path;
   if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -306,7 +337,7 @@ void WriteSetFile(const std::string& path, std::string_view data) {
   if (fd.get() < 0) CannotCreate(path);
   try {
     if (::fchmod(fd.get(), mode) != 0) CannotCreate(path);
-    WriteAndReplace(fd.get(), temp, target, data);
+    WriteAndReplace(fd.get(), temp, target, produce);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

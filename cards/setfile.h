@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,5 +59,11 @@ std::string ReadSetFile(const std::string& path);
 // written, checked, flushed to disk and renamed over the old one. On any failure
 // the old file stays as it was and the temporary one is removed.
 void WriteSetFile(const std::string& path, std::string_view data);
+// The same for data that comes in pieces: `produce` hands each piece to the
+// writer it is given, in order, and any exception it throws fails the write
+// as a failed write does.
+using SetFileWriter = std::function<void(std::string_view)>;
+using SetFileProducer = std::function<void(const SetFileWriter&)>;
+void WriteSetFile(const std::string& path, const SetFileProducer& produce);
 
 }  // namespace mnemora
