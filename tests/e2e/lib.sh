@@ -227,6 +227,20 @@ close_child() {
   point_and_click "$at" || fail "cannot click the close box of '$1'"
 }
 
+# close_child_asking_nothing <caption>: closes a child window that asks no
+# question. On a loaded machine a click on the close box just after the window
+# was dragged is now and then lost (seen in 2 of 8 runs beside two busy loops,
+# never on an idle machine), so an unanswered click is made once more.
+close_child_asking_nothing() {
+  local try
+  for try in 1 2 3; do
+    close_child "$1"
+    /usr/bin/python3 "$E2E_DIR/a11y.py" wait "$APP_NAME" frame "$1" --gone --timeout 5 && return 0
+    echo "   the close box of '$1' did not answer click $try" >&2
+  done
+  fail "the program still shows frame '$1'"
+}
+
 # drag_child <caption> <dx> <dy>: drags the child window with that caption by
 # its title bar, the mouse moving in small steps as a hand does.
 drag_child() {
@@ -239,6 +253,17 @@ drag_child() {
     xdotool mousemove --sync $((x + $2 * i / 8)) $((y + $3 * i / 8)) || fail "cannot drag '$1'"
   done
   xdotool mouseup 1 || fail "cannot drop '$1'"
+  # Whoever clicks the window next asks where it is: wait until the answer is
+  # the new place and holds, or a click lands where the window was.
+  poll _settled_away "$1" "$at" || fail "'$1' did not move"
+}
+_settled_away() {
+  local now again
+  now=$(/usr/bin/python3 "$E2E_DIR/a11y.py" closebox "$APP_NAME" "$1" --timeout 1) || return 1
+  [[ $now != "$2" ]] || return 1
+  sleep 0.2
+  again=$(/usr/bin/python3 "$E2E_DIR/a11y.py" closebox "$APP_NAME" "$1" --timeout 1) || return 1
+  [[ $again == "$now" ]]
 }
 
 # maximize <window>: a double click on the window's title bar, which the window

@@ -145,8 +145,7 @@ if [ -n "$readme_shot" ]; then
   # The top left of the frame, where the two windows stand; the rest is empty.
   import -window "$main" -crop 1045x455+0+0 +repage "$readme_shot" ||
     fail "no screenshot $readme_shot"
-  close_child road.qcd
-  wait_control_gone frame road.qcd
+  close_child_asking_nothing road.qcd
 fi
 
 step "closing the study window asks; Yes continues the session"
