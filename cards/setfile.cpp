@@ -205,7 +205,7 @@ void SaveSetFile(std::span<const std::string_view> lines, const std::string& pat
     while (i < lines.size()) {
       // As many lines as surely fit, and always at least one: a line larger
       // than the chunk gets a chunk of its own size.
-      std::size_t room = codec::kEncodeOverrun + 2 + codec::EncodedRoom(lines[i].size());
+      std::size_t room = codec::EncodedRoom(lines[i].size()) + 2;
       if (room > chunk.size()) chunk.resize(room);
       std::size_t n = 1;
       while (i + n < lines.size()) {

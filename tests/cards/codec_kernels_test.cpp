@@ -329,5 +329,33 @@ TEST(SaveSetFileTest, WritesWhatEncodeSetLinesAndSaveToFileWriteAndKeepsTheList)
   EXPECT_EQ(ReadBytes(dir.File("direct.qcd")).substr(0, start.size()), start);
 }
 
+
+// A save goes to the file a megabyte of encoded lines at a time: sets that
+// fill several such pieces, and lines larger than one, arrive whole and in order.
+TEST(SaveSetFileTest, SetsLargerThanOnePieceAndLinesLargerThanOneArriveWhole) {
+  std::mt19937 random(37);
+  const std::string escaped_megabyte(std::size_t{1} << 20, '\xE9');  // each byte grows to three
+  std::vector<std::string> many;
+  for (int i = 0; i < 40000; ++i) many.push_back(RandomBytes(random, random() % 120));
+  const struct {
+    const char* name;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"many small lines", many},
+      {"a large line first", {escaped_megabyte, "after"}},
+      {"a large line between small ones", {"before", escaped_megabyte + "x", "after"}},
+      {"a large line last", {"before", escaped_megabyte}},
+      {"no lines", {}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expected;
+    for (const std::string& text : c.texts) expected += EncodeSetLine(text) + "\r\n";
+    SaveSetFile(ListOf(c.texts), dir.File("set.qcd"));
+    EXPECT_TRUE(ReadBytes(dir.File("set.qcd")) == expected);
+  }
+}
+
 }  // namespace
 }  // namespace mnemora
