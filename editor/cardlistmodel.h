@@ -36,8 +36,8 @@ class CardListModel final : public QAbstractListModel {
   // where the list keeps it: the set never exists twice, encoded and not.
   void SaveToFile(const std::string& path) const;
 
-  // Asked for every row each time the list view lays itself out, so it skips
-  // the base class's checks through the other virtual calls.
+  // Asked for each row painted and each row the selection is checked against,
+  // so it skips the base class's checks through the other virtual calls.
   QModelIndex index(int row, int column = 0,
                     const QModelIndex& parent = QModelIndex()) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,32 +1,62 @@
 #include "editor/cardlistview.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
-#include <memory>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "editor/cardlistaccessible.h"
 
 namespace mnemora {
-namespace {
 
-// Rows as high as the list box's lines; the width is the view's, as items of a
-// list that does not wrap stretch across it.
-class LineDelegate final : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {1, CardListView::kLineHeight};
-  }
-};
-
-}  // namespace
-
-CardListView::CardListView(QWidget* parent) : QListView(parent) {
+CardListView::CardListView(QWidget* parent) : QAbstractItemView(parent) {
+  InstallCardListAccessibility();
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setUniformItemSizes(true);
-  setItemDelegate(std::make_unique<LineDelegate>(this).release());
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideRight);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void CardListView::setModel(QAbstractItemModel* model) {
+  for (const QMetaObject::Connection& connection : model_connections_) disconnect(connection);
+  model_connections_.clear();
+  QAbstractItemView::setModel(model);
+  if (model == nullptr) return;
+  // The item view itself keeps the scroll bar as it was when rows come and go.
+  auto follow = [this, model](auto signal) {
+    model_connections_ << connect(model, signal, this, &CardListView::RowsChanged);
+  };
+  follow(&QAbstractItemModel::rowsInserted);
+  follow(&QAbstractItemModel::rowsRemoved);
+  follow(&QAbstractItemModel::rowsMoved);
+  follow(&QAbstractItemModel::modelReset);
+  follow(&QAbstractItemModel::layoutChanged);
+}
+
+void CardListView::reset() {
+  QAbstractItemView::reset();
+  verticalScrollBar()->setValue(0);
+}
+
+void CardListView::RowsChanged() {
+  updateGeometries();
+  viewport()->update();
+}
+
+int CardListView::Rows() const { return model() == nullptr ? 0 : model()->rowCount(rootIndex()); }
+
+int CardListView::FullRows() const { return std::max(1, viewport()->height() / kLineHeight); }
+
+int CardListView::TopRow() const { return verticalScrollBar()->value(); }
+
+int CardListView::RowAt(int y) const {
+  // Division rounds toward zero; a point above the viewport is above the top row.
+  const int lines = y >= 0 ? y / kLineHeight : (y - kLineHeight + 1) / kLineHeight;
+  return TopRow() + lines;
 }
 
 int CardListView::SelectedRow() const {
@@ -36,7 +66,7 @@ int CardListView::SelectedRow() const {
 }
 
 void CardListView::SelectRow(int row) {
-  const QModelIndex index = model()->index(row, 0);
+  const QModelIndex index = model()->index(row, 0, rootIndex());
   if (!index.isValid()) {
     selectionModel()->clear();
     return;
@@ -45,11 +75,166 @@ void CardListView::SelectRow(int row) {
   scrollTo(index);
 }
 
+QRect CardListView::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || index.parent() != rootIndex() || index.row() >= Rows()) return {};
+  return {0, (index.row() - TopRow()) * kLineHeight, viewport()->width(), kLineHeight};
+}
+
+QModelIndex CardListView::indexAt(const QPoint& point) const {
+  if (model() == nullptr || point.x() < 0 || point.x() >= viewport()->width()) return {};
+  const int row = RowAt(point.y());
+  if (row < 0 || row >= Rows()) return {};
+  return model()->index(row, 0, rootIndex());
+}
+
+void CardListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (keep_scroll_ || !index.isValid() || index.row() >= Rows()) return;
+  const int row = index.row();
+  const int shown = FullRows();
+  int top = TopRow();
+  switch (hint) {
+    case EnsureVisible:
+      if (row < top) {
+        top = row;
+      } else if (row >= top + shown) {
+        top = row - shown + 1;
+      }
+      break;
+    case PositionAtTop:
+      top = row;
+      break;
+    case PositionAtBottom:
+      top = row - shown + 1;
+      break;
+    case PositionAtCenter:
+      top = row - shown / 2;
+      break;
+  }
+  verticalScrollBar()->setValue(top);  // the scroll bar keeps it within the list
+}
+
+QModelIndex CardListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+  const int rows = Rows();
+  if (rows == 0) return {};
+  const QModelIndex current = currentIndex();
+  // Without a current row, any move lands on the first.
+  if (!current.isValid()) return model()->index(0, 0, rootIndex());
+  int row = current.row();
+  switch (action) {
+    case MoveUp:
+    case MovePrevious:
+      --row;
+      break;
+    case MoveDown:
+    case MoveNext:
+      ++row;
+      break;
+    case MovePageUp:
+      row -= FullRows();
+      break;
+    case MovePageDown:
+      row += FullRows();
+      break;
+    case MoveHome:
+      row = 0;
+      break;
+    case MoveEnd:
+      row = rows - 1;
+      break;
+    case MoveLeft:
+    case MoveRight:
+      break;
+  }
+  return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+}
+
+int CardListView::horizontalOffset() const { return 0; }
+
+int CardListView::verticalOffset() const { return TopRow() * kLineHeight; }
+
+bool CardListView::isIndexHidden(const QModelIndex&) const { return false; }
+
+void CardListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  const QRect rows = rect.normalized();
+  const int first = std::max(RowAt(rows.top()), 0);
+  const int last = std::min(RowAt(rows.bottom()), Rows() - 1);
+  QItemSelection selection;
+  if (first <= last) {
+    selection.select(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex()));
+  }
+  selectionModel()->select(selection, command);
+}
+
+QRegion CardListView::visualRegionForSelection(const QItemSelection& selection) const {
+  // Only the rows shown matter, however many are selected.
+  const int top = TopRow();
+  const int bottom = top + FullRows();
+  QRegion region;
+  for (const QItemSelectionRange& range : selection) {
+    if (range.parent() != rootIndex()) continue;
+    const int first = std::max(range.top(), top);
+    const int last = std::min(range.bottom(), bottom);
+    if (first > last) continue;
+    region += QRect(0, (first - top) * kLineHeight, viewport()->width(),
+                    (last - first + 1) * kLineHeight);
+  }
+  return region;
+}
+
+void CardListView::updateGeometries() {
+  const int shown = FullRows();
+  QScrollBar& bar = *verticalScrollBar();
+  bar.setRange(0, std::max(0, Rows() - shown));
+  bar.setSingleStep(1);
+  bar.setPageStep(shown);
+  QAbstractItemView::updateGeometries();
+}
+
+void CardListView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CardListView::paintEvent(QPaintEvent* event) {
+  if (model() == nullptr) return;
+  QPainter painter(viewport());
+  QStyleOptionViewItem base;
+  initViewItemOption(&base);
+  const QModelIndex current = currentIndex();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const QRect dirty = event->rect();
+  const int top = TopRow();
+  const int first = std::max(RowAt(dirty.top()), top);
+  const int last = std::min(RowAt(dirty.bottom()), Rows() - 1);
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    QStyleOptionViewItem option = base;
+    option.rect = visualRect(index);
+    if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+    if (focus && index == current) option.state |= QStyle::State_HasFocus;
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+  }
+}
+
+void CardListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  // The item view cannot tell which of our accessible children a row is.
+  if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(current.row());
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void CardListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  // The item view moves the current row off the rows going, and would scroll
+  // to the row after them: a list box keeps its rows in place.
+  const QScopedValueRollback keep(keep_scroll_, true);
+  QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void CardListView::mousePressEvent(QMouseEvent* event) {
   chosen_ = false;
   {
     const QScopedValueRollback users(users_event_, true);
-    QListView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
   }
   // A press on the row that was already selected chooses it again.
   const QModelIndex pressed = indexAt(event->position().toPoint());
@@ -60,17 +245,17 @@ void CardListView::mousePressEvent(QMouseEvent* event) {
 
 void CardListView::mouseMoveEvent(QMouseEvent* event) {
   const QScopedValueRollback users(users_event_, true);
-  QListView::mouseMoveEvent(event);
+  QAbstractItemView::mouseMoveEvent(event);
 }
 
 void CardListView::keyPressEvent(QKeyEvent* event) {
   const QScopedValueRollback users(users_event_, true);
-  QListView::keyPressEvent(event);
+  QAbstractItemView::keyPressEvent(event);
 }
 
 void CardListView::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected) {
-  QListView::selectionChanged(selected, deselected);
+  QAbstractItemView::selectionChanged(selected, deselected);
   const int row = SelectedRow();
   if (!users_event_ || row < 0) return;
   chosen_ = true;

@@ -55,9 +55,10 @@ type_text hot
 wait_value text "Back of FlashCard" $'coffee\nhot'
 shot first-card-typed
 
-step "Enter adds the card and marks the set changed"
+step "Enter adds the card to the list and marks the set changed"
 key Return
 wait_control frame "FlashCardSet1*"
+wait_control "list item" "café -=- coffee↵hot"
 wait_value text "Front of Flashcard" ""
 wait_value text "Back of FlashCard" ""
 shot first-card-added

@@ -104,7 +104,6 @@ TEST_F(EditorTest, AWiderWindowWidensTheListAndKeepsTheMoveButtonsAtItsRightEdge
 TEST_F(EditorTest, TheListHoldsOneSelectionAndRowsOfThirteenPixels) {
   PutLines({"a -=- b", "c\r\nd -=- e"});
   EXPECT_EQ(List()->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_TRUE(List()->uniformItemSizes());
   EXPECT_EQ(List()->visualRect(Model()->index(1, 0)).height(), 13);
   EXPECT_EQ(Model()->data(Model()->index(1, 0)).toString(), QStringLiteral("c\u21B5d -=- e"));
 }

@@ -1,0 +1,135 @@
+#include "editor/cardlistaccessible.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <mutex>
+#include <unordered_map>
+
+#include "editor/cardlistview.h"
+
+namespace mnemora {
+namespace {
+
+// One row of the list. It names a row, not a card: after a delete or a move the
+// row holds another card, and a screen reader asks for its text again.
+class AccessibleCardRow final : public QAccessibleInterface {
+ public:
+  AccessibleCardRow(CardListView* view, int row) : view_(view), row_(row) {}
+
+  bool isValid() const override {
+    return view_ != nullptr && view_->model() != nullptr && row_ < view_->model()->rowCount();
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return view_ == nullptr ? nullptr : view_->window()->windowHandle();
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(view_.data());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Name || !isValid()) return {};
+    return Index().data(Qt::DisplayRole).toString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect place = view_->visualRect(Index());
+    return {view_->viewport()->mapToGlobal(place.topLeft()), place.size()};
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    const QModelIndex index = Index();
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = view_->selectionModel()->isSelected(index);
+    state.focused = view_->hasFocus() && view_->currentIndex() == index;
+    const QRect place = view_->visualRect(index);
+    state.offscreen = !view_->viewport()->rect().intersects(place);
+    state.invisible = state.offscreen;
+    return state;
+  }
+
+  int Row() const { return row_; }
+  const CardListView* View() const { return view_.data(); }
+
+ private:
+  QModelIndex Index() const { return view_->model()->index(row_, 0, view_->rootIndex()); }
+
+  QPointer<CardListView> view_;
+  int row_;
+};
+
+class AccessibleCardList final : public QAccessibleWidget {
+ public:
+  explicit AccessibleCardList(CardListView* view)
+      : QAccessibleWidget(view, QAccessible::List), view_(view) {}
+
+  // The rows' interfaces are the registry's; they go with the list's.
+  ~AccessibleCardList() override {
+    for (const auto& [row, id] : rows_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override {
+    return view_->model() == nullptr ? 0 : view_->model()->rowCount(view_->rootIndex());
+  }
+
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    // Only the rows asked for get an interface, so a million cards cost
+    // nothing until a screen reader walks them.
+    if (const auto found = rows_.find(index); found != rows_.end()) {
+      if (QAccessibleInterface* row = QAccessible::accessibleInterface(found->second)) return row;
+    }
+    auto* row = new AccessibleCardRow(view_, index);  // owned by the registry from here
+    rows_[index] = QAccessible::registerAccessibleInterface(row);
+    return row;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* row = dynamic_cast<const AccessibleCardRow*>(child);
+    return row != nullptr && row->View() == view_ && row->isValid() ? row->Row() : -1;
+  }
+
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QModelIndex index = view_->indexAt(view_->viewport()->mapFromGlobal(QPoint(x, y)));
+    return index.isValid() ? child(index.row()) : nullptr;
+  }
+
+  QAccessibleInterface* focusChild() const override {
+    const QModelIndex current = view_->currentIndex();
+    return view_->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+  }
+
+ private:
+  CardListView* view_;
+  mutable std::unordered_map<int, QAccessible::Id> rows_;
+};
+
+QAccessibleInterface* CardListFactory(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(CardListView::staticMetaObject.className())) return nullptr;
+  auto* view = qobject_cast<CardListView*>(object);
+  return view == nullptr ? nullptr : new AccessibleCardList(view);
+}
+
+}  // namespace
+
+void InstallCardListAccessibility() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { QAccessible::installFactory(&CardListFactory); });
+}
+
+}  // namespace mnemora
