@@ -114,7 +114,19 @@ void WriteAll(int fd, std::string_view data) {
 // throws.
 void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
                      const SetFileProducer& produce) {
-  produce([fd](std::string_view data) { WriteAll(fd, data); });
+  off_t written = 0;
+  off_t started = 0;
+  produce([fd, &written, &started](std::string_view data) {
+    WriteAll(fd, data);
+    written += static_cast<off_t>(data.size());
+    // Start putting this part on disk now, while the next is made: the flush
+    // below then waits only for the last parts. Only a hint; a failure here
+    // shows again in the flush.
+    if (written - started >= (off_t{8} << 20)) {
+      ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+      started = written;
+    }
+  });
   // The data must be on disk before the old file goes: a rename that lands
   // before the blocks would leave an empty file after a crash.
   if (::fsync(fd) != 0) WriteFailed();
