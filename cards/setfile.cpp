@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "cards/errors.h"
@@ -60,8 +62,10 @@ class Fd {
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&&) = delete;
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
 
@@ -94,6 +98,33 @@ mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// A file this large is freed aside when a save replaces it.
+constexpr off_t kLargeFile = off_t{4} << 20;
+
+// The file at `path` if it is a large regular file with no other name, which
+// the rename over it will free.
+Fd HoldLargeFile(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      st.st_size < kLargeFile) {
+    return Fd(-1);
+  }
+  return fd;
+}
+
+// Freeing a replaced file drops its cached pages and its blocks, about 20 ms
+// for a million cards; the last close does it, and need not hold up the save.
+void CloseAside(Fd fd) {
+  if (fd.get() < 0) return;
+  try {
+    std::thread([descriptor = fd.get()] { ::close(descriptor); }).detach();
+    fd.release();
+  } catch (const std::system_error&) {
+    // No thread to spare: the descriptor closes here.
+  }
 }
 
 // Writes all of the data, or throws.
@@ -130,7 +161,9 @@ void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
   // The data must be on disk before the old file goes: a rename that lands
   // before the blocks would leave an empty file after a crash.
   if (::fsync(fd) != 0) WriteFailed();
+  Fd old = HoldLargeFile(target);
   if (::rename(temp.c_str(), target.c_str()) != 0) WriteFailed();
+  CloseAside(std::move(old));
 }
 
 // Encoded lines gather here and go to the file a chunk at a time: the chunk

@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,33 @@ TEST(SaveToFileTest, ReplacesTheOldFileAndLeavesNothingElse) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+std::size_t OpenDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++n;
+  return n;
+}
+
+// The old file of a large set is let go of after the save returns; it must
+// still be gone from the directory at once and let go of soon.
+TEST(SaveToFileTest, ALargeReplacedFileIsGoneAndItsDescriptorClosed) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, std::string(std::size_t{6} << 20, 'x') + "\r\n");
+  const std::size_t before = OpenDescriptors();
+  LineList list;
+  list.Add("new");
+  list.SaveToFile(path);
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  std::size_t now = OpenDescriptors();
+  for (int tries = 0; now > before && tries < 200; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    now = OpenDescriptors();
+  }
+  EXPECT_EQ(now, before);
 }
 
 TEST(SaveToFileTest, WritesThroughASymbolicLink) {
