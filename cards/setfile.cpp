@@ -102,6 +102,8 @@ mode_t NewFileMode() {
 
 // A file this large is freed aside when a save replaces it.
 constexpr off_t kLargeFile = off_t{4} << 20;
+// How much of a save is written before the disk is asked to start on it.
+constexpr off_t kWriteAhead = off_t{8} << 20;
 
 // The file at `path` if it is a large regular file with no other name, which
 // the rename over it will free.
@@ -153,7 +155,7 @@ void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
     // Start putting this part on disk now, while the next is made: the flush
     // below then waits only for the last parts. Only a hint; a failure here
     // shows again in the flush.
-    if (written - started >= (off_t{8} << 20)) {
+    if (written - started >= kWriteAhead) {
       ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
       started = written;
     }
