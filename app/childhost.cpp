@@ -7,6 +7,10 @@ namespace mnemora {
 
 ChildHost::ChildHost(QWidget* form) {
   setFrameShape(QFrame::NoFrame);
+  // The host is no control of the window: Tab would stop on it unseen and
+  // unnamed, and typed keys would go nowhere. Its scroll bars still follow the
+  // focus, which Tab moves among the form's own controls.
+  setFocusPolicy(Qt::NoFocus);
   setWidgetResizable(true);
   form->setMinimumSize(form->size());
   setWidget(form);

@@ -1,7 +1,8 @@
 // What a screen reader hears of every window: each control has a name of its
 // own, so boxes, buttons and counters can be told apart, and Tab reaches the
 // controls in their order. The editor's and the study window's Tab order have
-// their own tests next to those windows.
+// their own tests next to those windows; here Tab walks them inside the frame,
+// as a user meets them, where the frame's own parts could take a turn.
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
@@ -10,12 +11,16 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSet>
+#include <QToolButton>
+#include <algorithm>
 
 #include "app/aboutbox.h"
+#include "app/childhost.h"
 #include "editor/newset.h"
 #include "study/studywindow.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
 
 namespace mnemora::testing {
 namespace {
@@ -88,6 +93,84 @@ QStringList TabWalk(QWidget& window, QWidget& first) {
 }
 
 using AccessibilityTest = AppTest;
+
+struct FrameTabCase {
+  const char* name;
+  const char* opens;  // the tool button that opens the window
+  bool loaded;        // a set is opened in the study window first
+  QStringList order;
+};
+
+void PrintTo(const FrameTabCase& c, std::ostream* os) { *os << c.name; }
+
+class FrameTabTest : public AppTest, public ::testing::WithParamInterface<FrameTabCase> {
+ protected:
+  // Every stop of the walk, from the focused control once round, with what a
+  // screen reader names it; a stop outside the form is named by its class.
+  QStringList Walk(QWidget& form, Qt::Key key) {
+    QStringList walked;
+    QWidget* first = QApplication::focusWidget();
+    for (QWidget* focus = first; focus != nullptr && walked.size() <= 20;) {
+      if (!form.isAncestorOf(focus)) {
+        walked << QStringLiteral("not a control: ") + focus->metaObject()->className();
+      } else {
+        EXPECT_FALSE(AccessibleName(*focus).isEmpty()) << focus->objectName().toStdString();
+        walked << focus->objectName();
+      }
+      QTest::keyClick(focus, key);
+      focus = QApplication::focusWidget();
+      if (focus == first) break;
+    }
+    return walked;
+  }
+
+  TempDir dir;
+};
+
+// Other windows stand in the frame before and after the one walked, so a walk
+// that left the window would show.
+TEST_P(FrameTabTest, TabAndShiftTabStopOnlyAtTheWindowsControlsInTheirOrder) {
+  const FrameTabCase& c = GetParam();
+  QApplication::setActiveWindow(main.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  Click("ButtonStudy");
+  Click(c.opens);
+  QMdiSubWindow* window = Children().back();
+  Click("ButtonNew");
+  main->Frame()->setActiveSubWindow(window);
+  QWidget& form = *qobject_cast<ChildHost*>(window->widget())->Form();
+  if (c.loaded) {
+    const std::string path = dir.File("set.qcd");
+    WriteBytes(path, "cat+-%3D-+chat\r\n");
+    Scripted().file_answers.push_back(QString::fromStdString(path));
+    QTest::mouseClick(form.findChild<QToolButton*>("ButtonLoadSet"), Qt::LeftButton);
+  }
+  form.findChild<QWidget*>(c.order.front())->setFocus(Qt::TabFocusReason);
+
+  EXPECT_EQ(Walk(form, Qt::Key_Tab), c.order);
+  QStringList backwards = c.order;
+  std::reverse(backwards.begin() + 1, backwards.end());
+  EXPECT_EQ(Walk(form, Qt::Key_Backtab), backwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheFrame, FrameTabTest,
+    ::testing::Values(FrameTabCase{"Editor",
+                                   "ButtonNew",
+                                   false,
+                                   {"MemoFCFront", "MemoFCBack", "ButtonAdd", "FlashCardListBox",
+                                    "ButtonDelete", "ButtonUp", "ButtonDown"}},
+                      FrameTabCase{"NewStudyWindow",
+                                   "ButtonStudy",
+                                   false,
+                                   {"MemoFCFront", "MemoFCBack", "SmallFCBack", "SmallFCFront"}},
+                      FrameTabCase{"LoadedStudyWindow",
+                                   "ButtonStudy",
+                                   true,
+                                   {"ButtonStart", "MemoFCFront", "MemoFCBack", "CheckBoxShowFront",
+                                    "CheckBoxPunish", "CheckBoxAuto", "cbxShuffle", "SmallFCBack",
+                                    "SmallFCFront"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccessibilityTest, MainWindowNamesItsBannerAndToolButtons) {
   ExpectEveryControlNamedApart(*main, {"Image1", "ButtonNew", "ButtonStudy", "ButtonAbout"});
