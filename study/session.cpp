@@ -107,6 +107,12 @@ void StudySession::ButtonStartClick(StartSender sender) {
   f_.CurrentNumber = f_.CurrentIndex + 1;
   view_.SetLabelCurrentCaption(std::to_string(f_.CurrentNumber));
   f_.SessionActive = true;
+  // The button is about to be disabled under the focus, which would fall to
+  // the next control: the read-only prompt box when the front is shown, so the
+  // answer typed next would vanish. It goes where the next keys belong, before
+  // the button goes, so a screen reader hears no stop on the way. After an
+  // answer the focus is already in the answer box and stays there.
+  if (sender == StartSender::Button) FocusAnswerBox();
   view_.SetButtonStartEnabled(false);
   view_.SetGroupBoxOptionsEnabled(false);
   ShowPrompt();
@@ -138,6 +144,14 @@ void StudySession::LearnMissedCards() {
       f_.CurrentIndex = i;
       return;
     }
+  }
+}
+
+void StudySession::FocusAnswerBox() {
+  if (view_.CheckBoxShowFrontTicked()) {
+    view_.FocusMemoFCBack();
+  } else {
+    view_.FocusMemoFCFront();
   }
 }
 

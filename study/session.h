@@ -111,6 +111,7 @@ class StudySession {
   int RandomPick();
   void ResetMisses();
   void LearnMissedCards();
+  void FocusAnswerBox();
   void ShowPrompt();
   void Score(Side sender, bool right, FlashCard& card);
   void NextCard(Side answer_side);

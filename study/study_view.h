@@ -38,6 +38,9 @@ class StudyView {
   virtual CardBox& SmallFCBack() = 0;
   virtual void SetSmallFCFrontColor(FontColor color) = 0;
   virtual void SetSmallFCBackColor(FontColor color) = 0;
+  // Moves the keyboard focus into the big box.
+  virtual void FocusMemoFCFront() = 0;
+  virtual void FocusMemoFCBack() = 0;
 
   virtual void SetButtonStartEnabled(bool enabled) = 0;
   // Disabling the group box disables the options inside it.

@@ -69,6 +69,9 @@ void TFormStudySet::View::SetSmallFCBackColor(FontColor color) {
   form_.SmallFCBack->SetFontColor(ColorOf(color));
 }
 
+void TFormStudySet::View::FocusMemoFCFront() { form_.MemoFCFront->setFocus(); }
+void TFormStudySet::View::FocusMemoFCBack() { form_.MemoFCBack->setFocus(); }
+
 void TFormStudySet::View::SetButtonStartEnabled(bool enabled) {
   form_.ButtonStart->setEnabled(enabled);
 }

@@ -24,6 +24,8 @@ class TFormStudySet::View final : public StudyView {
   CardBox& SmallFCBack() override;
   void SetSmallFCFrontColor(FontColor color) override;
   void SetSmallFCBackColor(FontColor color) override;
+  void FocusMemoFCFront() override;
+  void FocusMemoFCBack() override;
   void SetButtonStartEnabled(bool enabled) override;
   void SetGroupBoxOptionsEnabled(bool enabled) override;
   bool CheckBoxShowFrontTicked() const override;

@@ -73,6 +73,8 @@ class FakeStudyView final : public StudyView {
   CardBox& SmallFCBack() override { return small_back; }
   void SetSmallFCFrontColor(FontColor color) override { small_front_color = color; }
   void SetSmallFCBackColor(FontColor color) override { small_back_color = color; }
+  void FocusMemoFCFront() override { focused.emplace_back("MemoFCFront"); }
+  void FocusMemoFCBack() override { focused.emplace_back("MemoFCBack"); }
   void SetButtonStartEnabled(bool enabled) override { start_enabled = enabled; }
   void SetGroupBoxOptionsEnabled(bool enabled) override { options_enabled = enabled; }
   bool CheckBoxShowFrontTicked() const override { return show_front; }
@@ -102,6 +104,8 @@ class FakeStudyView final : public StudyView {
   bool automatic = false;
   bool shuffle = false;
   std::vector<std::string> messages;
+  // The boxes the focus was moved into, in order.
+  std::vector<std::string> focused;
   std::string caption = "Study Set";
 };
 

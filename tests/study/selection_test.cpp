@@ -220,9 +220,28 @@ TEST_F(SelectionTest, EveryOpenSeedsThePicksFromTheSeedSource) {
   EXPECT_EQ(next_seed, 3u);
 }
 
+// The button's Start puts the focus where the answer is typed; the Start after
+// each answer finds it there and leaves it.
+TEST_F(SelectionTest, StartFromTheButtonFocusesTheAnswerBoxAndAnswersLeaveTheFocus) {
+  for (const bool show_front : {true, false}) {
+    view.focused.clear();
+    Open(NumberedCards(3));
+    view.show_front = show_front;
+    Start();
+    const std::vector<std::string> answer_box = {show_front ? "MemoFCBack" : "MemoFCFront"};
+    EXPECT_EQ(view.focused, answer_box) << show_front;
+    AnswerRight();
+    Answer("nonsense");
+    AnswerRight();
+    EXPECT_EQ(view.focused, answer_box) << show_front;
+    EXPECT_EQ(session.Fields().Attempts, 3);
+  }
+}
+
 TEST_F(SelectionTest, StartWithoutCardsOnlyAsksForASet) {
   Start();
   EXPECT_EQ(view.messages, (std::vector<std::string>{"Please load a set"}));
+  EXPECT_TRUE(view.focused.empty());
   EXPECT_FALSE(session.Fields().SessionActive);
   EXPECT_TRUE(view.memo_front.ReadOnly());
   EXPECT_TRUE(view.memo_back.ReadOnly());

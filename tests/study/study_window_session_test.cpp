@@ -1,6 +1,7 @@
 // A session in the real study window: opening, starting, answering with real
 // keystrokes, and closing. The session's own rules are the fake-view tests';
 // these check that the window hands every event over and shows what comes back.
+#include <QApplication>
 #include <QCheckBox>
 
 #include "tests/study/study_window_fixture.h"
@@ -116,6 +117,46 @@ TEST_P(StudyAnswerTest, EnterInThePromptBoxJudgesNothingAndKeepsThePrompt) {
   EXPECT_EQ(Count("RightEdit") + Count("WrongEdit"), 0);
   EXPECT_EQ(Prompt(), c.prompts[0]);
   EXPECT_EQ(Text(c.answer_box), c.answers[0]);
+}
+
+// Counts the times a control gets the keyboard focus.
+class FocusCounter final : public QObject {
+ public:
+  explicit FocusCounter(QWidget& control) { control.installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) ++count;
+    return false;
+  }
+};
+
+// Start disables its own button, under the focus. The user's next keys are the
+// answer: they go to the answer box, where Enter judges them, and the prompt
+// box is not passed on the way.
+TEST_P(StudyAnswerTest, StartLeavesTheFocusInTheAnswerBoxForTheKeysThatFollow) {
+  const AnswerSide& c = GetParam();
+  QApplication::setActiveWindow(form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  Open(WriteSet(kCards, "french.qcd"));
+  if (c.show_front) Click("CheckBoxShowFront");
+  const FocusCounter prompt_focused(Find(c.prompt_box));
+  Find("ButtonStart").setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_FALSE(Find("ButtonStart").isEnabled()) << "Space started the session";
+  EXPECT_EQ(QApplication::focusWidget(), &Find(c.answer_box));
+  EXPECT_EQ(prompt_focused.count, 0);
+
+  QTest::keyClicks(QApplication::focusWidget(), c.answers[0]);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Status(), "Right!");
+  QTest::keyClicks(QApplication::focusWidget(), "wolf");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Status(), "Wrong");
+  EXPECT_EQ(Count("RightEdit"), 1);
+  EXPECT_EQ(QApplication::focusWidget(), &Find(c.answer_box)) << "the answers' Starts leave it";
+  EXPECT_EQ(prompt_focused.count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, StudyAnswerTest, ::testing::Values(kFrontShown, kBackShown),
