@@ -38,10 +38,8 @@ const QColor kHintTextColour(63, 63, 63);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const char* text,
                         const char* hint) {
-  auto* button = MakeControl<QPushButton>(parent, name, place);
-  button->setText(QString::fromLatin1(text));
+  auto* button = MakePushButton(parent, name, place, QString::fromLatin1(text));
   button->setToolTip(QString::fromLatin1(hint));
-  button->setAutoDefault(false);
   return button;
 }
 

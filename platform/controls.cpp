@@ -2,6 +2,16 @@
 
 namespace mnemora {
 
+QPushButton* MakePushButton(QWidget* parent, const char* name, const QRect& geometry,
+                            const QString& text) {
+  auto* button = MakeControl<QPushButton>(parent, name, geometry);
+  button->setText(text);
+  // Outside a dialog no button becomes the default one, so this only makes the
+  // focused button answer Enter.
+  button->setAutoDefault(true);
+  return button;
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text) {
   auto* label = MakeControl<QLabel>(parent, name, QRect(at, QSize()));
   label->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -15,6 +16,12 @@ Control* MakeControl(QWidget* parent, const char* name, const QRect& geometry) {
   control->setGeometry(geometry);
   return control;
 }
+
+// A push button of a window that is no dialog. With the focus it answers Enter
+// and keypad Enter as it answers Space, as push buttons do on the desktop the
+// windows were laid out for; Qt's buttons do so only in dialogs.
+QPushButton* MakePushButton(QWidget* parent, const char* name, const QRect& geometry,
+                            const QString& text);
 
 // A label sizes itself to its text, so only its top left corner is given.
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text);

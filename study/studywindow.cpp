@@ -123,8 +123,8 @@ void TFormStudySet::BuildBoxes() {
 }
 
 void TFormStudySet::BuildButtons() {
-  ButtonStart = MakeControl<QPushButton>(this, "ButtonStart", {8, 184, 75, 22});
-  ButtonStart->setText(QStringLiteral("Start Session"));
+  ButtonStart =
+      MakePushButton(this, "ButtonStart", {8, 184, 75, 22}, QStringLiteral("Start Session"));
   ButtonStart->setEnabled(false);
   Connect(ButtonStart, &QPushButton::clicked, this, &TFormStudySet::ButtonStartClick);
 
