@@ -165,6 +165,20 @@ void CardListView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
   selectionModel()->select(selection, command);
 }
 
+// A list box of single selection keeps its selected row until the user selects
+// another: Qt's item view lets Ctrl+click or Ctrl+Space take it away, and a
+// click below the last row, and Delete and the moves then have nothing to act on.
+QItemSelectionModel::SelectionFlags CardListView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  const QItemSelectionModel::SelectionFlags command =
+      QAbstractItemView::selectionCommand(index, event);
+  if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+    return QItemSelectionModel::ClearAndSelect;
+  }
+  return command;
+}
+
 QRegion CardListView::visualRegionForSelection(const QItemSelection& selection) const {
   // Only the rows shown matter, however many are selected.
   const int top = TopRow();

@@ -98,14 +98,15 @@ TEST_F(CardListViewTest, ClicksAndPointsNameTheRowUnderThemAfterScrolling) {
   EXPECT_EQ(chosen.at(0).at(0).toInt(), 702);
 }
 
-// As in Qt's own list view: the selection goes, and no line is chosen.
-TEST_F(CardListViewTest, AClickBelowTheLastRowChoosesNothing) {
+// Unlike Qt's own list view, the selection stays: a list box of single
+// selection is never left without one. No line is chosen.
+TEST_F(CardListViewTest, AClickBelowTheLastRowChoosesNothingAndKeepsTheSelection) {
   Fill(2);
   view.SelectRow(1);
   QSignalSpy chosen(&view, &CardListView::LineChosen);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ShownRow(3));
   EXPECT_FALSE(view.indexAt(ShownRow(3)).isValid());
-  EXPECT_EQ(view.SelectedRow(), -1);
+  EXPECT_EQ(view.SelectedRow(), 1);
   EXPECT_EQ(chosen.count(), 0);
 }
 

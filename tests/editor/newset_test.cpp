@@ -374,5 +374,48 @@ TEST_F(EditorTest, ClickingTheSelectedLineAgainCopiesItAgain) {
   EXPECT_EQ(Front()->Text(), "a");
 }
 
+// What the user may do to the selected line of a single-selection list; -1 for
+// a press below the last line.
+struct KeepSelectionCase {
+  const char* name;
+  int row;
+  Qt::KeyboardModifiers modifiers;
+  Qt::Key key;  // Qt::Key_unknown: a click on the row
+};
+
+void PrintTo(const KeepSelectionCase& c, std::ostream* os) { *os << c.name; }
+
+class KeepSelectionTest : public EditorTest,
+                          public ::testing::WithParamInterface<KeepSelectionCase> {};
+
+// The list box holds one line selected once one is, until another is chosen:
+// nothing the user does empties it, and Delete and the moves find their line.
+TEST_P(KeepSelectionTest, TheUserCannotEmptyTheSelectionAndDeleteStillActs) {
+  const KeepSelectionCase& c = GetParam();
+  PutLines({"a -=- 0", "b -=- 1", "c -=- 2"});
+  ClickRow(1);
+  if (c.key != Qt::Key_unknown) {
+    QTest::keyClick(List(), c.key, c.modifiers);
+  } else {
+    const QPoint below(20, 3 * CardListView::kLineHeight + 20);
+    const QPoint at = c.row < 0 ? below : List()->visualRect(Model()->index(c.row, 0)).center();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, c.modifiers, at);
+  }
+  EXPECT_EQ(List()->SelectedRow(), 1);
+  QTest::keyClick(List(), Qt::Key_Delete);
+  EXPECT_EQ(ListLines(), (Lines{"a -=- 0", "c -=- 2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, KeepSelectionTest,
+    ::testing::Values(
+        KeepSelectionCase{"CtrlClickOnIt", 1, Qt::ControlModifier, Qt::Key_unknown},
+        KeepSelectionCase{"CtrlSpaceOnIt", 1, Qt::ControlModifier, Qt::Key_Space},
+        KeepSelectionCase{"SpaceOnIt", 1, Qt::NoModifier, Qt::Key_Space},
+        KeepSelectionCase{"ClickBelowTheLastLine", -1, Qt::NoModifier, Qt::Key_unknown},
+        KeepSelectionCase{"CtrlClickBelowTheLastLine", -1, Qt::ControlModifier, Qt::Key_unknown},
+        KeepSelectionCase{"ShiftClickBelowTheLastLine", -1, Qt::ShiftModifier, Qt::Key_unknown}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace mnemora::testing
