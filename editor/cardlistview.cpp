@@ -245,6 +245,10 @@ void CardListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, in
 }
 
 void CardListView::mousePressEvent(QMouseEvent* event) {
+  // Only the left button selects and chooses. A right press opens the menu,
+  // whose items act on the row selected before, and a middle press does
+  // nothing; choosing a row there would copy it over the card being typed.
+  if (event->button() != Qt::LeftButton) return;
   chosen_ = false;
   {
     const QScopedValueRollback users(users_event_, true);

@@ -12,8 +12,9 @@ namespace mnemora {
 // move or reset, which took most of a delete's time at a million cards).
 // The scroll bar counts rows, as a list box's does.
 // LineChosen tells the user's choices apart from the program's: it is raised
-// when the user selects a row with the mouse or the keyboard, or presses the
-// mouse on the selected row again, and never when the program selects a row.
+// when the user selects a row with the left mouse button or the keyboard, or
+// presses the left button on the selected row again, and never when the
+// program selects a row. The other buttons select nothing.
 class CardListView final : public QAbstractItemView {
   Q_OBJECT
 

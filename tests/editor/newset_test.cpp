@@ -374,6 +374,54 @@ TEST_F(EditorTest, ClickingTheSelectedLineAgainCopiesItAgain) {
   EXPECT_EQ(Front()->Text(), "a");
 }
 
+struct OtherButtonCase {
+  const char* name;
+  Qt::MouseButton button;
+  int row;
+};
+
+void PrintTo(const OtherButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class OtherButtonTest : public EditorTest, public ::testing::WithParamInterface<OtherButtonCase> {};
+
+// Only selecting a line copies it into the boxes. A right click opens the
+// menu, whose items act on the line selected before, and a middle click does
+// nothing; neither takes the typed card away, on any line.
+TEST_P(OtherButtonTest, PressesNoLineIntoTheBoxesAndTheMenuActsOnTheSelectedLine) {
+  const OtherButtonCase& c = GetParam();
+  PutLines({"a -=- 0", "b -=- 1", "c -=- 2"});
+  ClickRow(0);
+  Front()->SetText("typed front");
+  Back()->SetText("typed back");
+  // As the window system delivers a click of the button: the press, the
+  // context menu event that a right press raises, the release.
+  const QPoint at = List()->visualRect(Model()->index(c.row, 0)).center();
+  QTest::mousePress(List()->viewport(), c.button, {}, at);
+  auto* menu = Control<QMenu>("FlashCardPopup");
+  if (c.button == Qt::RightButton) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, List()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(List()->viewport(), &event);
+    EXPECT_TRUE(menu->isVisible());
+  }
+  QTest::mouseRelease(List()->viewport(), c.button, {}, at);
+  EXPECT_EQ(Front()->Text(), "typed front");
+  EXPECT_EQ(Back()->Text(), "typed back");
+  EXPECT_EQ(List()->SelectedRow(), 0);
+  if (c.button == Qt::RightButton) {
+    Item("Delete1")->trigger();
+    menu->hide();
+    EXPECT_EQ(ListLines(), (Lines{"b -=- 1", "c -=- 2"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, OtherButtonTest,
+    ::testing::Values(OtherButtonCase{"RightOnAnotherLine", Qt::RightButton, 2},
+                      OtherButtonCase{"RightOnTheSelectedLine", Qt::RightButton, 0},
+                      OtherButtonCase{"MiddleOnAnotherLine", Qt::MiddleButton, 2},
+                      OtherButtonCase{"MiddleOnTheSelectedLine", Qt::MiddleButton, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What the user may do to the selected line of a single-selection list; -1 for
 // a press below the last line.
 struct KeepSelectionCase {
