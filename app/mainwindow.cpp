@@ -15,6 +15,7 @@
 #include "app/childhost.h"
 #include "app/placement.h"
 #include "editor/newset.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 #include "platform/handlers.h"
@@ -45,13 +46,17 @@ std::array<QIcon, 6> ToolBarPictures() {
 // A window that opens takes the keys at once, in the first control of its tab
 // order that accepts them, as the Tab key would reach it.
 void FocusFirstControl(QWidget* form) {
-  for (QWidget* w = form->nextInFocusChain(); w != form; w = w->nextInFocusChain()) {
-    if (!form->isAncestorOf(w)) continue;
-    if (w->isEnabled() && w->isVisibleTo(form) && (w->focusPolicy() & Qt::TabFocus) != 0) {
+  QWidget* const first = FirstControl(*form);
+  QWidget* const start = first != nullptr ? first : form->nextInFocusChain();
+  QWidget* w = start;
+  do {
+    if (form->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(form) &&
+        (w->focusPolicy() & Qt::TabFocus) != 0) {
       w->setFocus(Qt::TabFocusReason);
       return;
     }
-  }
+    w = w->nextInFocusChain();
+  } while (w != start);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TFormNewSet::TFormNewSet(QWidget* owner, const QString& name)
   setTabOrder(FlashCardListBox, ButtonDelete);
   setTabOrder(ButtonDelete, ButtonUp);
   setTabOrder(ButtonUp, ButtonDown);
+  SetFirstControl(*this, *MemoFCFront);
   resize(kClientSize);
 
   set_name_ = name;

@@ -12,6 +12,18 @@ QPushButton* MakePushButton(QWidget* parent, const char* name, const QRect& geom
   return button;
 }
 
+namespace {
+constexpr char kFirstControl[] = "mnemoraFirstControl";
+}  // namespace
+
+void SetFirstControl(QWidget& window, QWidget& first) {
+  window.setProperty(kFirstControl, QVariant::fromValue(static_cast<QObject*>(&first)));
+}
+
+QWidget* FirstControl(const QWidget& window) {
+  return qobject_cast<QWidget*>(window.property(kFirstControl).value<QObject*>());
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text) {
   auto* label = MakeControl<QLabel>(parent, name, QRect(at, QSize()));
   label->setTextFormat(Qt::PlainText);

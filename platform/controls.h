@@ -23,6 +23,14 @@ Control* MakeControl(QWidget* parent, const char* name, const QRect& geometry) {
 QPushButton* MakePushButton(QWidget* parent, const char* name, const QRect& geometry,
                             const QString& text);
 
+// Where a window's Tab order starts. Tab wraps round, so the order alone does
+// not say which control comes first, and where Qt's ring of controls starts
+// depends on the windows made before. The frame gives a window that opens the
+// keys in this control, or the first after it that takes them.
+void SetFirstControl(QWidget& window, QWidget& first);
+// The control set for the window, nullptr when none was.
+QWidget* FirstControl(const QWidget& window);
+
 // A label sizes itself to its text, so only its top left corner is given.
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text);
 void SetLabelCaption(QLabel& label, const QString& text);

@@ -166,6 +166,7 @@ void TFormStudySet::SetTabOrder() {
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
+  SetFirstControl(*this, *order[0]);
 }
 
 void TFormStudySet::ButtonStartClick() { session_.ButtonStartClick(StartSender::Button); }

@@ -126,8 +126,10 @@ TEST_F(MainWindowTest, ANewChildWindowHasTheFocusInItsFirstControl) {
     const char* button;
     const char* focused;
   };
-  for (const Case c : {Case{"ButtonNew", "MemoFCFront"}, Case{"ButtonStudy", "MemoFCFront"},
-                       Case{"ButtonNew", "MemoFCFront"}}) {
+  // Each window first in the frame, and after the other kind: what came before
+  // must not change where a window's keys start.
+  for (const Case c : {Case{"ButtonStudy", "MemoFCFront"}, Case{"ButtonNew", "MemoFCFront"},
+                       Case{"ButtonStudy", "MemoFCFront"}, Case{"ButtonNew", "MemoFCFront"}}) {
     Click(c.button);
     const QWidget* form = Children().back()->widget();
     const QWidget* focused = QApplication::focusWidget();
