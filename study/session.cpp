@@ -147,8 +147,12 @@ void StudySession::LearnMissedCards() {
   }
 }
 
+// Writable before it takes the focus, so a screen reader that hears of the
+// focus hears of a box to type in.
 void StudySession::FocusAnswerBox() {
-  if (view_.CheckBoxShowFrontTicked()) {
+  const bool show_front = view_.CheckBoxShowFrontTicked();
+  Memo(show_front ? Side::Back : Side::Front).SetReadOnly(false);
+  if (show_front) {
     view_.FocusMemoFCBack();
   } else {
     view_.FocusMemoFCFront();
