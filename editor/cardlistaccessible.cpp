@@ -4,8 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <map>
 #include <mutex>
-#include <unordered_map>
 
 #include "editor/cardlistview.h"
 
@@ -114,9 +115,16 @@ class AccessibleCardList final : public QAccessibleWidget {
     return view_->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
   }
 
+  void ForgetRowsFrom(int first) {
+    for (auto row = rows_.lower_bound(first); row != rows_.end(); row = rows_.erase(row)) {
+      QAccessible::deleteAccessibleInterface(row->second);
+    }
+  }
+
  private:
   CardListView* view_;
-  mutable std::unordered_map<int, QAccessible::Id> rows_;
+  // Ordered, so the rows from one on are dropped without a look at the others.
+  mutable std::map<int, QAccessible::Id> rows_;
 };
 
 QAccessibleInterface* CardListFactory(const QString& class_name, QObject* object) {
@@ -130,6 +138,13 @@ QAccessibleInterface* CardListFactory(const QString& class_name, QObject* object
 void InstallCardListAccessibility() {
   static std::once_flag installed;
   std::call_once(installed, [] { QAccessible::installFactory(&CardListFactory); });
+}
+
+// Without a screen reader no item was handed out that could be out of date.
+void CardRowsChanged(CardListView& view, int first) {
+  if (!QAccessible::isActive()) return;
+  auto* list = dynamic_cast<AccessibleCardList*>(QAccessible::queryAccessibleInterface(&view));
+  if (list != nullptr) list->ForgetRowsFrom(std::max(first, 0));
 }
 
 }  // namespace mnemora

@@ -35,9 +35,20 @@ void CardListView::setModel(QAbstractItemModel* model) {
   follow(&QAbstractItemModel::rowsMoved);
   follow(&QAbstractItemModel::modelReset);
   follow(&QAbstractItemModel::layoutChanged);
+  auto changed = [this](int first) { CardRowsChanged(*this, first); };
+  model_connections_ << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                [changed](const QModelIndex&, int first, int) { changed(first); });
+  model_connections_ << connect(model, &QAbstractItemModel::rowsInserted, this,
+                                [changed](const QModelIndex&, int first, int) { changed(first); });
+  model_connections_ << connect(model, &QAbstractItemModel::rowsMoved, this,
+                                [changed](const QModelIndex&, int first, int, const QModelIndex&,
+                                          int to) { changed(std::min(first, to)); });
+  model_connections_ << connect(model, &QAbstractItemModel::layoutChanged, this,
+                                [changed] { changed(0); });
 }
 
 void CardListView::reset() {
+  CardRowsChanged(*this, 0);
   QAbstractItemView::reset();
   verticalScrollBar()->setValue(0);
 }
@@ -65,14 +76,21 @@ int CardListView::SelectedRow() const {
   return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 
+// A delete or a move leaves the row current that was current before, under
+// another number, so the item view raises nothing; the row selected after the
+// change is announced here.
 void CardListView::SelectRow(int row) {
-  const QModelIndex index = model()->index(row, 0, rootIndex());
-  if (!index.isValid()) {
-    selectionModel()->clear();
-    return;
+  {
+    const QScopedValueRollback quiet(announce_, false);
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    if (index.isValid()) {
+      selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+      scrollTo(index);
+    } else {
+      selectionModel()->clear();
+    }
   }
-  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-  scrollTo(index);
+  AnnounceFocus();
 }
 
 QRect CardListView::visualRect(const QModelIndex& index) const {
@@ -229,12 +247,26 @@ void CardListView::paintEvent(QPaintEvent* event) {
 
 void CardListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QAbstractItemView::currentChanged(current, previous);
-  // The item view cannot tell which of our accessible children a row is.
-  if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(current.row());
-    QAccessible::updateAccessibility(&event);
-  }
+  // While rows are removed the item view moves the current row off them, and
+  // the number it has then names another row once they are gone.
+  if (announce_ && !keep_scroll_ && current.isValid()) AnnounceFocus();
+}
+
+// The item view cannot tell which of our accessible children a row is.
+void CardListView::AnnounceFocus() {
+  if (!QAccessible::isActive() || !hasFocus()) return;
+  QAccessibleEvent event(this, QAccessible::Focus);
+  const QModelIndex current = currentIndex();
+  if (current.isValid()) event.setChild(current.row());
+  QAccessible::updateAccessibility(&event);
+}
+
+void CardListView::focusInEvent(QFocusEvent* event) {
+  QAbstractItemView::focusInEvent(event);
+  // Qt announces the list itself once the focus has come, after the row the
+  // item view made current on the way in: the row is announced after it, as
+  // the place in the list the keys act on.
+  QMetaObject::invokeMethod(this, &CardListView::AnnounceFocus, Qt::QueuedConnection);
 }
 
 void CardListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {

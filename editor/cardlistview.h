@@ -56,6 +56,7 @@ class CardListView final : public QAbstractItemView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
@@ -67,6 +68,9 @@ class CardListView final : public QAbstractItemView {
   // Row under a viewport y, which may be past either end of the list.
   int RowAt(int y) const;
   void RowsChanged();
+  // Tells a screen reader where the focus is: on the current row, or on the
+  // list itself when it has none.
+  void AnnounceFocus();
 
   QList<QMetaObject::Connection> model_connections_;
   // Set while the user's own mouse or key event is being handled.
@@ -74,6 +78,8 @@ class CardListView final : public QAbstractItemView {
   bool chosen_ = false;
   // Set while rows are being removed: the rows shown stay where they are.
   bool keep_scroll_ = false;
+  // Cleared while the program selects a row, which announces it once it is done.
+  bool announce_ = true;
 };
 
 }  // namespace mnemora
