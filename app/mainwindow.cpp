@@ -140,6 +140,11 @@ void TFormMain::showEvent(QShowEvent* event) {
 QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {
   QMdiSubWindow* window = MdiArea->addSubWindow(new ChildHost(form), kChildFlags);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  // Tab would stop on the frame window itself when it comes round, and it
+  // hands the focus on to its form's first control: a screen reader hears of
+  // the frame last, though the keys go to the control. A click still makes it
+  // the active window.
+  window->setFocusPolicy(Qt::ClickFocus);
   // A form that closes itself takes its frame window with it. Queued, so that
   // a frame window being deleted together with its form drops the call.
   connect(form, &QObject::destroyed, window, &QWidget::close, Qt::QueuedConnection);

@@ -105,22 +105,31 @@ void PrintTo(const FrameTabCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameTabTest : public AppTest, public ::testing::WithParamInterface<FrameTabCase> {
  protected:
-  // Every stop of the walk, from the focused control once round, with what a
-  // screen reader names it; a stop outside the form is named by its class.
+  // Every control that takes the focus on the walk, from the focused one once
+  // round, with what a screen reader names it; a widget outside the form is
+  // named by its class. A widget that holds the focus only on the way to a
+  // control counts too: a screen reader hears of it.
   QStringList Walk(QWidget& form, Qt::Key key) {
     QStringList walked;
-    QWidget* first = QApplication::focusWidget();
-    for (QWidget* focus = first; focus != nullptr && walked.size() <= 20;) {
+    const auto stop = [&](QWidget* focus) {
+      if (focus == nullptr) return;
       if (!form.isAncestorOf(focus)) {
         walked << QStringLiteral("not a control: ") + focus->metaObject()->className();
       } else {
         EXPECT_FALSE(AccessibleName(*focus).isEmpty()) << focus->objectName().toStdString();
         walked << focus->objectName();
       }
+    };
+    QWidget* first = QApplication::focusWidget();
+    stop(first);
+    const QMetaObject::Connection heard = QObject::connect(
+        qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { stop(now); });
+    for (QWidget* focus = first; focus != nullptr && walked.size() <= 20;) {
       QTest::keyClick(focus, key);
       focus = QApplication::focusWidget();
       if (focus == first) break;
     }
+    QObject::disconnect(heard);
     return walked;
   }
 
@@ -147,10 +156,11 @@ TEST_P(FrameTabTest, TabAndShiftTabStopOnlyAtTheWindowsControlsInTheirOrder) {
   }
   form.findChild<QWidget*>(c.order.front())->setFocus(Qt::TabFocusReason);
 
-  EXPECT_EQ(Walk(form, Qt::Key_Tab), c.order);
-  QStringList backwards = c.order;
-  std::reverse(backwards.begin() + 1, backwards.end());
-  EXPECT_EQ(Walk(form, Qt::Key_Backtab), backwards);
+  QStringList round = c.order;
+  round << c.order.front();
+  EXPECT_EQ(Walk(form, Qt::Key_Tab), round);
+  std::reverse(round.begin(), round.end());
+  EXPECT_EQ(Walk(form, Qt::Key_Backtab), round);
 }
 
 INSTANTIATE_TEST_SUITE_P(
