@@ -13,15 +13,26 @@ the AT-SPI accessibility bus. It only looks: all input comes from X.
       prints the centre of the close box of the child window with that
       caption: the right end of its title bar, which is as high as the frame
       above the window's client area, less the border.
-  a11y.py value APP ROLE NAME TEXT [--timeout SECONDS]
+  a11y.py value APP ROLE NAME TEXT [--in CAPTION] [--timeout SECONDS]
       waits until that object's content (its text, or the value of a counter
-      or a gauge) is TEXT; on failure says what it held.
+      or a gauge) is TEXT; on failure says what it held. With --in, the object
+      is looked for in the child window of that caption only.
   a11y.py dump  APP
       prints APP's tree of objects, one "role 'name'" a line.
+  a11y.py listen APP LOG
+      writes to LOG, a line each, every object of APP that takes the focus,
+      as a screen reader hears of it: "role 'name'" and, for a list item, its
+      place ("2 of 5").
+      Runs until it is ended; it prints "listening" once it hears.
+  a11y.py heard LOG MARK LINE [--timeout SECONDS]
+      waits until LOG, past its first MARK lines, ends in LINE, and stays so
+      for a moment, so that no later focus has taken its place; on failure
+      says what was heard.
 """
 import argparse
 import sys
 import time
+from pathlib import Path
 
 import pyatspi
 
@@ -45,13 +56,19 @@ def walk(node, depth=0):
             yield from walk(child, depth + 1)
 
 
-def find(app_name, role, name, checked=False):
-    """The first object of that role and name that is on the screen, or None."""
+def find(app_name, role, name, checked=False, within=None):
+    """The first object of that role and name that is on the screen, or None;
+    with within, the first inside the child window of that caption."""
     app = application(app_name)
     if app is None:
         return None
     try:
-        for node, _ in walk(app):
+        top = app
+        if within is not None:
+            top = find(app_name, "frame", within)
+            if top is None:
+                return None
+        for node, _ in walk(top):
             if node.getRoleName() != role or node.name != name:
                 continue
             states = node.getState()
@@ -149,7 +166,7 @@ def value(args):
     seen = [None]
 
     def look():
-        node = find(args.app, args.role, args.name)
+        node = find(args.app, args.role, args.name, within=args.within)
         if node is None:
             return None
         seen[0] = content(node)
@@ -158,6 +175,63 @@ def value(args):
     if until(deadline, look):
         return 0
     print(f"{args.role} '{args.name}' holds {seen[0]!r}, not {args.text!r}", file=sys.stderr)
+    return 1
+
+
+def spoken(node):
+    """An object that took the focus, as a screen reader reads it out."""
+    words = [f"{node.getRoleName()} '{node.name}'"]
+    if node.getRole() == pyatspi.ROLE_LIST_ITEM:
+        words.append(f"{node.getIndexInParent() + 1} of {node.parent.childCount}")
+    return " ".join(words)
+
+
+def listen(args):
+    log = open(args.log, "a", buffering=1, encoding="utf-8")
+
+    def focused(event):
+        if event.detail1 != 1:
+            return
+        try:
+            app = event.host_application
+            if app is None or app.name != args.app:
+                return
+            log.write(spoken(event.source) + "\n")
+        except Exception as error:  # the object went before it could be read
+            log.write(f"(gone: {error})\n")
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    # A screen reader also hears of every name and state that changes, as the
+    # program tells it, and reads the names it keeps that way.
+    pyatspi.Registry.registerEventListener(
+        lambda event: None, "object:property-change:accessible-name", "object:state-changed")
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+    return 0
+
+
+# How long the last focus must stay the last before it counts as heard.
+SETTLE = 0.6
+
+
+def heard(args):
+    deadline = time.monotonic() + args.timeout
+    since = [""]
+
+    def last():
+        lines = Path(args.log).read_text(encoding="utf-8").splitlines()[args.mark:]
+        since[0] = " | ".join(lines)
+        return lines[-1] if lines else None
+
+    while True:
+        if last() == args.line:
+            time.sleep(SETTLE)
+            if last() == args.line:
+                return 0
+        if time.monotonic() >= deadline:
+            break
+        time.sleep(0.1)
+    print(f"heard [{since[0]}], not ending in [{args.line}]", file=sys.stderr)
     return 1
 
 
@@ -192,11 +266,21 @@ def main():
     w.add_argument("--gone", action="store_true")
     w.add_argument("--checked", action="store_true")
     command("centre", centre)
-    command("value", value, "text")
+    command("value", value, "text").add_argument("--in", dest="within")
     command("closebox", closebox, names=("app", "name"))
     d = commands.add_parser("dump")
     d.add_argument("app")
     d.set_defaults(run=dump)
+    li = commands.add_parser("listen")
+    li.add_argument("app")
+    li.add_argument("log")
+    li.set_defaults(run=listen)
+    h = commands.add_parser("heard")
+    h.add_argument("log")
+    h.add_argument("mark", type=int)
+    h.add_argument("line")
+    h.add_argument("--timeout", type=float, default=20)
+    h.set_defaults(run=heard)
     args = parser.parse_args()
     return args.run(args)
 

@@ -205,11 +205,12 @@ point_and_click() {
   xdotool mousemove --sync $((x - 1)) $((y - 1)) mousemove --sync "$x" "$y" click 1
 }
 
-# wait_value <role> <name> <text>: the object's text, or a counter's or gauge's
-# value, becomes that text.
+# wait_value <role> <name> <text> [caption]: the object's text, or a counter's
+# or gauge's value, becomes that text; with a caption, the object in the child
+# window of that caption (two windows may hold objects of the same name).
 wait_value() {
-  /usr/bin/python3 "$E2E_DIR/a11y.py" value "$APP_NAME" "$1" "$2" "$3" --timeout "$STEP_TIMEOUT" ||
-    fail "$1 '$2' does not hold '$3'"
+  /usr/bin/python3 "$E2E_DIR/a11y.py" value "$APP_NAME" "$1" "$2" "$3" ${4:+--in "$4"} \
+    --timeout "$STEP_TIMEOUT" || fail "$1 '$2' does not hold '$3'"
 }
 
 # wait_checked <role> <name>: the object is ticked.
@@ -280,3 +281,25 @@ maximize() {
   poll _maximized "$1" || fail "window $1 was not maximized"
 }
 _maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+
+# listen: from here on every object of the program that takes the focus is
+# written to $HEARD, a line each, as a screen reader hears of it (see a11y.py).
+listen() {
+  HEARD="$ARTIFACTS/heard.txt"
+  : >"$HEARD"
+  /usr/bin/python3 -u "$E2E_DIR/a11y.py" listen "$APP_NAME" "$HEARD" \
+    >"$WORK/listening" 2>"$ARTIFACTS/listen.log" &
+  PIDS+=($!)
+  poll grep -q listening "$WORK/listening" || fail "cannot listen on the accessibility bus"
+}
+
+# press_hearing <heard> <key>...: presses the keys; the last object to take the
+# focus after them must be the one heard, and a focus must have been heard.
+press_hearing() {
+  local heard=$1 mark
+  shift
+  mark=$(wc -l <"$HEARD")
+  key "$@"
+  /usr/bin/python3 "$E2E_DIR/a11y.py" heard "$HEARD" "$mark" "$heard" --timeout "$STEP_TIMEOUT" ||
+    fail "after $* a screen reader does not hear $heard"
+}
