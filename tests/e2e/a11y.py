@@ -24,15 +24,10 @@ the AT-SPI accessibility bus. It only looks: all input comes from X.
       as a screen reader hears of it: "role 'name'" and, for a list item, its
       place ("2 of 5").
       Runs until it is ended; it prints "listening" once it hears.
-  a11y.py heard LOG MARK LINE [--timeout SECONDS]
-      waits until LOG, past its first MARK lines, ends in LINE, and stays so
-      for a moment, so that no later focus has taken its place; on failure
-      says what was heard.
 """
 import argparse
 import sys
 import time
-from pathlib import Path
 
 import pyatspi
 
@@ -210,31 +205,6 @@ def listen(args):
     return 0
 
 
-# How long the last focus must stay the last before it counts as heard.
-SETTLE = 0.6
-
-
-def heard(args):
-    deadline = time.monotonic() + args.timeout
-    since = [""]
-
-    def last():
-        lines = Path(args.log).read_text(encoding="utf-8").splitlines()[args.mark:]
-        since[0] = " | ".join(lines)
-        return lines[-1] if lines else None
-
-    while True:
-        if last() == args.line:
-            time.sleep(SETTLE)
-            if last() == args.line:
-                return 0
-        if time.monotonic() >= deadline:
-            break
-        time.sleep(0.1)
-    print(f"heard [{since[0]}], not ending in [{args.line}]", file=sys.stderr)
-    return 1
-
-
 def dump(args):
     app = application(args.app)
     if app is None:
@@ -275,12 +245,6 @@ def main():
     li.add_argument("app")
     li.add_argument("log")
     li.set_defaults(run=listen)
-    h = commands.add_parser("heard")
-    h.add_argument("log")
-    h.add_argument("mark", type=int)
-    h.add_argument("line")
-    h.add_argument("--timeout", type=float, default=20)
-    h.set_defaults(run=heard)
     args = parser.parse_args()
     return args.run(args)
 

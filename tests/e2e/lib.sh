@@ -294,12 +294,26 @@ listen() {
 }
 
 # press_hearing <heard> <key>...: presses the keys; the last object to take the
-# focus after them must be the one heard, and a focus must have been heard.
+# focus after them must be the one heard, and stay the last for a moment, so
+# that no later focus took its place.
 press_hearing() {
   local heard=$1 mark
   shift
   mark=$(wc -l <"$HEARD")
   key "$@"
-  /usr/bin/python3 "$E2E_DIR/a11y.py" heard "$HEARD" "$mark" "$heard" --timeout "$STEP_TIMEOUT" ||
-    fail "after $* a screen reader does not hear $heard"
+  poll _hears_last "$mark" "$heard" ||
+    fail "after $* a screen reader does not hear $heard (heard: $(_heard_since "$mark"))"
+}
+
+# still_hearing <heard>: nothing has taken the focus from the object heard last.
+still_hearing() {
+  poll _hears_last 0 "$1" || fail "a screen reader no longer hears $1 last"
+}
+
+_heard_since() { tail -n +$(($1 + 1)) "$HEARD" | paste -s -d '|'; }
+_last_heard_since() { tail -n +$(($1 + 1)) "$HEARD" | tail -n 1; }
+_hears_last() {
+  [[ $(_last_heard_since "$1") == "$2" ]] || return 1
+  sleep 0.4
+  [[ $(_last_heard_since "$1") == "$2" ]]
 }
