@@ -5,10 +5,6 @@
 namespace mnemora {
 namespace {
 
-constexpr char16_t kBreak = QChar::ParagraphSeparator;
-
-bool IsMark(QChar c) { return c == kLoneCrMark || c == kLoneLfMark; }
-
 bool IsControl(char byte) {
   const auto b = static_cast<unsigned char>(byte);
   return b < 0x20 || b == 0x7F;
@@ -16,71 +12,51 @@ bool IsControl(char byte) {
 
 }  // namespace
 
-QString BoxTextFromBytes(std::string_view bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
+QString ReadableText(std::string_view bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = text.data();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char b = bytes[i];
     if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      text += kBreak;
+      *out++ = u'\n';
       ++i;
     } else if (b == '\r') {
-      text += kLoneCrMark;
+      *out++ = kLoneCrMark;
     } else if (b == '\n') {
-      text += kLoneLfMark;
+      *out++ = kLoneLfMark;
     } else {
-      text += FromWin1252(b);
+      *out++ = FromWin1252(b);
     }
   }
+  text.truncate(out - text.constData());
   return text;
 }
 
-std::optional<std::string> BytesFromBoxText(QStringView text) {
+std::string BytesOfTyped(char byte) {
+  if (byte == '\r') return "\r\n";
+  if (IsControl(byte)) return {};
+  return std::string(1, byte);
+}
+
+std::optional<std::string> BytesFromPaste(QStringView text) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (QChar c : text) {
-    if (c == kBreak) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
       bytes += "\r\n";
     } else if (c == kLoneCrMark) {
       bytes += '\r';
     } else if (c == kLoneLfMark) {
       bytes += '\n';
-    } else if (const std::optional<char> b = ToWin1252(c)) {
-      bytes += *b;
+    } else if (const std::optional<char> byte = ToWin1252(c)) {
+      bytes += *byte;
     } else {
       return std::nullopt;
     }
   }
   return bytes;
-}
-
-QString BoxTextOfTyped(char byte) {
-  if (byte == '\r') return QString(kBreak);
-  if (IsControl(byte)) return {};
-  return QString(FromWin1252(byte));
-}
-
-std::optional<QString> BoxTextFromPaste(QStringView text) {
-  QString result;
-  result.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n' || c == kBreak || c == QChar::LineSeparator) {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      result += kBreak;
-    } else if (IsMark(c) || ToWin1252(c)) {
-      result += c;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return result;
-}
-
-QString PasteFromBoxText(QStringView text) {
-  QString result = text.toString();
-  result.replace(kBreak, u'\n');
-  return result;
 }
 
 }  // namespace mnemora
