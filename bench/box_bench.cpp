@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -73,14 +74,30 @@ CardTextBox& Box(QWidget& window, const char* name) {
 
 using Clock = std::chrono::steady_clock;
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Runs the step, reports its time alone: whatever each round needs before it
-// is done outside the clock.
+// is done outside the clock. Beside the wall clock, the counter cpu_ms is the
+// step's own processor time (user and system, page faults included), which
+// other programs on a shared machine do not stretch.
 template <class Step>
 void Timed(benchmark::State& state, Step&& step) {
+  const double cpu_start = ThreadCpuSeconds();
   const Clock::time_point start = Clock::now();
   step();
   Settle();
   state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  state.counters["cpu_ms"] += (ThreadCpuSeconds() - cpu_start) * 1000;
+}
+
+// Makes cpu_ms a figure per round.
+void PerRound(benchmark::State& state) {
+  state.counters["cpu_ms"] =
+      benchmark::Counter(state.counters["cpu_ms"], benchmark::Counter::kAvgIterations);
 }
 
 constexpr int kKiB = 1024;
@@ -148,6 +165,7 @@ void BM_SelectLongCard(benchmark::State& state) {
     Timed(state, [&] { editor.Select(editor.LongRow()); });
   }
   if (back.Text().size() != size) state.SkipWithError("the back box lost bytes");
+  PerRound(state);
 }
 BENCHMARK(BM_SelectLongCard)
     ->Apply([](benchmark::internal::Benchmark* b) {
@@ -188,6 +206,7 @@ void BM_PasteAndAdd(benchmark::State& state) {
     editor.Form().ButtonDeleteClick();
     Settle();
   }
+  PerRound(state);
 }
 BENCHMARK(BM_PasteAndAdd)
     ->Apply([](benchmark::internal::Benchmark* b) {
@@ -238,6 +257,7 @@ void BM_StudyStart(benchmark::State& state) {
     Timed(state, [&] { study.Form().ButtonStartClick(); });
   }
   if (prompt.Text().size() != size) state.SkipWithError("the prompt lost bytes");
+  PerRound(state);
 }
 BENCHMARK(BM_StudyStart)
     ->Apply([](benchmark::internal::Benchmark* b) {
@@ -268,6 +288,7 @@ void BM_StudyJudge(benchmark::State& state) {
   }
   // The card's front keeps the blank before the separator.
   if (small_front.Text() != answer + ' ') state.SkipWithError("the small box lost bytes");
+  PerRound(state);
 }
 BENCHMARK(BM_StudyJudge)->Apply(SizesAndKinds)->ArgNames({"bytes", "kind"});
 
@@ -298,6 +319,7 @@ void BM_TypeInBox(benchmark::State& state) {
     Settle();
   }
   if (box.Text().size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("lost");
+  PerRound(state);
 }
 BENCHMARK(BM_TypeInBox)->Apply(SizesAndKinds)->ArgNames({"bytes", "kind"});
 
@@ -314,6 +336,7 @@ void BM_CtrlUpInBox(benchmark::State& state) {
     Settle();
   }
   if (box.Text().size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("lost");
+  PerRound(state);
 }
 BENCHMARK(BM_CtrlUpInBox)->Apply(SizesAndKinds)->ArgNames({"bytes", "kind"});
 
@@ -333,6 +356,7 @@ void BM_ScrollStep(benchmark::State& state) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     Timed(state, [&] { QApplication::sendEvent(box.viewport(), &wheel); });
   }
+  PerRound(state);
 }
 BENCHMARK(BM_ScrollStep)->Apply(SizesAndKinds)->ArgNames({"bytes", "kind"});
 
@@ -343,6 +367,7 @@ void BM_RepaintBox(benchmark::State& state) {
   box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
   Settle();
   for (auto _ : state) Timed(state, [&] { box.viewport()->repaint(); });
+  PerRound(state);
 }
 BENCHMARK(BM_RepaintBox)->Apply(SizesAndKinds)->ArgNames({"bytes", "kind"});
 

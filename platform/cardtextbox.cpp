@@ -100,6 +100,9 @@ void CardTextBox::SetText(std::string_view text) {
   } else {
     old.erase(prefix + removed);
     old.erase(0, prefix);
+    // A few bytes changed in a long text (an accent) must not keep the old
+    // text's whole buffer in the history.
+    if (2 * old.size() < old.capacity()) old.shrink_to_fit();
     history_.Record({prefix, std::move(old), inserted}, caret_before, anchor_before, caret_,
                     Kind::Other);
   }

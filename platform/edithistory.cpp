@@ -11,7 +11,12 @@ void EditHistory::Record(TextEdit edit, std::size_t caret_before, std::size_t an
     undo_.back().edits.push_back(std::move(edit));
     undo_.back().caret_after = caret_after;
   } else if (!Merge(edit, caret_after, kind)) {
-    undo_.push_back({{std::move(edit)}, caret_before, anchor_before, caret_after});
+    // Moved in, not listed in braces: a list would copy a megabyte.
+    EditStep& step = undo_.emplace_back();
+    step.edits.push_back(std::move(edit));
+    step.caret_before = caret_before;
+    step.anchor_before = anchor_before;
+    step.caret_after = caret_after;
   }
   last_kind_ = kind;
 }

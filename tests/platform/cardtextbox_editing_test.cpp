@@ -18,6 +18,7 @@
 
 #include "platform/cardtextbox.h"
 #include "platform/formfont.h"
+#include "tests/support/heap.h"
 #include "tests/support/qt_printers.h"
 
 namespace mnemora::testing {
@@ -415,6 +416,21 @@ TEST_F(BoxTest, AMegabyteWithoutBlanksIsEditedLikeAWord) {
 struct DropBox : CardTextBox {
   using CardTextBox::dropEvent;
 };
+
+// The accent keys put the whole text back with one letter changed; the undo
+// history keeps that letter, not another megabyte a step.
+TEST_F(BoxTest, ChangingALetterOfAMegabyteKeepsALetterForUndo) {
+  std::string text(1 << 20, 'e');
+  box_->SetText(text);
+  const std::size_t before = LiveHeapBytes();
+  for (int step = 0; step < 30; ++step) {
+    text.back() = step % 2 == 0 ? '\xE9' : 'e';
+    box_->SetText(text);
+  }
+  EXPECT_LT(LiveHeapBytes(), before + (1 << 20));
+  for (int step = 0; step < 30; ++step) Press({{Qt::Key_Z, kCtrl}});
+  EXPECT_EQ(box_->Text(), std::string(1 << 20, 'e'));
+}
 
 TEST_F(BoxTest, DroppedTextGoesInWhereItIsDroppedOrIsRefused) {
   box_->SetText("one two");
