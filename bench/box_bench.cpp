@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <chrono>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <memory>
 #include <random>
 
@@ -83,21 +85,32 @@ double ThreadCpuSeconds() {
 // Runs the step, reports its time alone: whatever each round needs before it
 // is done outside the clock. Beside the wall clock, the counter cpu_ms is the
 // step's own processor time (user and system, page faults included), which
-// other programs on a shared machine do not stretch.
+// other programs on a shared machine do not stretch, and faults the pages it
+// touched for the first time.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 template <class Step>
 void Timed(benchmark::State& state, Step&& step) {
+  const long faults_start = PageFaults();
   const double cpu_start = ThreadCpuSeconds();
   const Clock::time_point start = Clock::now();
   step();
   Settle();
   state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   state.counters["cpu_ms"] += (ThreadCpuSeconds() - cpu_start) * 1000;
+  state.counters["faults"] += static_cast<double>(PageFaults() - faults_start);
 }
 
 // Makes cpu_ms a figure per round.
 void PerRound(benchmark::State& state) {
-  state.counters["cpu_ms"] =
-      benchmark::Counter(state.counters["cpu_ms"], benchmark::Counter::kAvgIterations);
+  for (const char* counter : {"cpu_ms", "faults"}) {
+    state.counters[counter] =
+        benchmark::Counter(state.counters[counter], benchmark::Counter::kAvgIterations);
+  }
 }
 
 constexpr int kKiB = 1024;

@@ -8,6 +8,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The bytes that can end a row other than by their width.
+constexpr bool IsSpecial(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '-' || byte == '\r';
+}
+
 bool IsLineBreak(std::string_view text, std::size_t at) {
   return at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n';
 }
@@ -35,6 +40,12 @@ BoxLayout::Row BoxLayout::LayOut(std::string_view text, std::size_t start,
   std::size_t wrap = start;  // after the last blank or hyphen; `start` while there is none
   for (std::size_t i = start; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    const std::int64_t advance = metrics_.advance[byte];
+    if (!IsSpecial(byte)) {
+      if (x + advance > limit && i > start) return {wrap > start ? wrap : i, i};
+      x += advance;
+      continue;
+    }
     if (IsLineBreak(text, i)) return {i + 2, i + 1};
     if (byte == ' ' || byte == '\t') {
       // Blanks hang past the edge, but no further than another row's width:
@@ -44,7 +55,6 @@ BoxLayout::Row BoxLayout::LayOut(std::string_view text, std::size_t start,
       wrap = i + 1;
       continue;
     }
-    const std::int64_t advance = metrics_.advance[byte];
     if (x + advance > limit && i > start) {
       // A CR was looked at together with the byte after it.
       return {wrap > start ? wrap : i, byte == '\r' ? i + 1 : i};

@@ -39,23 +39,33 @@ std::string BytesOfTyped(char byte) {
 }
 
 std::optional<std::string> BytesFromPaste(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  std::size_t size = 0;
+  const auto put = [&](char byte) {
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+    bytes[size++] = byte;
+  };
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+    const char16_t c = text[i].unicode();
+    // Most of a text: ASCII and the Latin-1 letters are their own bytes.
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
+      put(static_cast<char>(c));
+    } else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
+               c == QChar::LineSeparator) {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      bytes += "\r\n";
+      put('\r');
+      put('\n');
     } else if (c == kLoneCrMark) {
-      bytes += '\r';
+      put('\r');
     } else if (c == kLoneLfMark) {
-      bytes += '\n';
-    } else if (const std::optional<char> byte = ToWin1252(c)) {
-      bytes += *byte;
+      put('\n');
+    } else if (const std::optional<char> byte = ToWin1252(QChar(c))) {
+      put(*byte);
     } else {
       return std::nullopt;
     }
   }
+  bytes.resize(size);
   return bytes;
 }
 

@@ -59,10 +59,13 @@ Class ClassOf(char byte) {
 bool IsControl(char byte) { return FromWin1252(byte).category() == QChar::Other_Control; }
 
 bool HasLoneBreak(std::string_view bytes) {
-  for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
-       at = bytes.find_first_of("\r\n", at + 1)) {
-    if (bytes[at] == '\r' && !IsLineBreakAt(bytes, at)) return true;
-    if (bytes[at] == '\n' && (at == 0 || bytes[at - 1] != '\r')) return true;
+  for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+       at = bytes.find('\r', at + 1)) {
+    if (!IsLineBreakAt(bytes, at)) return true;
+  }
+  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+       at = bytes.find('\n', at + 1)) {
+    if (at == 0 || bytes[at - 1] != '\r') return true;
   }
   return false;
 }
