@@ -254,15 +254,15 @@ void CardTextBox::Redo() {
   }
 }
 
-std::optional<std::string> CardTextBox::Admit(QStringView text) const {
-  std::optional<std::string> bytes = BytesFromPaste(text);
+std::optional<std::string> CardTextBox::Admit(QStringView text, Entry entry) const {
+  std::optional<std::string> bytes = entry == Entry::Typed ? ToWin1252(text) : BytesFromPaste(text);
   if (!bytes) QApplication::beep();
   return bytes;
 }
 
 bool CardTextBox::InsertFromMime(const QMimeData& data) {
   if (read_only_ || !data.hasText()) return false;
-  const std::optional<std::string> bytes = Admit(data.text());
+  const std::optional<std::string> bytes = Admit(data.text(), Entry::Pasted);
   if (!bytes) return false;
   ReplaceSelection(*bytes, Kind::Other);
   return true;
@@ -340,13 +340,11 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
   }
   std::string bytes;
   if (!event->commitString().isEmpty()) {
-    if (std::optional<std::string> typed = ToWin1252(event->commitString())) {
+    if (std::optional<std::string> typed = Admit(event->commitString(), Entry::Typed)) {
       for (char byte : *typed) {
         if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
         if (byte != 0) bytes += BytesOfTyped(byte);
       }
-    } else {
-      QApplication::beep();
     }
   }
   std::size_t from = std::min(caret_, anchor_);

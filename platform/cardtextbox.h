@@ -149,9 +149,12 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   // them, and the history records it.
   void Edit(std::size_t from, std::size_t to, std::string_view bytes, Kind kind, bool join = false);
   void ReplaceSelection(std::string_view bytes, Kind kind);
-  // What pasted, dropped or composed text may put in: the one place that
-  // decides, nullopt (and a beep) for text a card cannot hold.
-  std::optional<std::string> Admit(QStringView text) const;
+  // What composed, pasted or dropped text (or text a screen reader inserts)
+  // may put in: the one place that decides, nullopt (and a beep) for text a
+  // card cannot hold. Typed text is taken as it comes; pasted text has its
+  // line breaks made CR LF. (A key's character is decided by TypedCharOf.)
+  enum class Entry { Typed, Pasted };
+  std::optional<std::string> Admit(QStringView text, Entry entry) const;
   bool InsertFromMime(const QMimeData& data);
   std::string Slice(std::size_t from, std::size_t to) const;
 

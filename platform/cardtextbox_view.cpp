@@ -597,7 +597,7 @@ void CardTextBox::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const std::optional<std::string> bytes = Admit(event->mimeData()->text());
+  const std::optional<std::string> bytes = Admit(event->mimeData()->text(), Entry::Pasted);
   if (!bytes) {
     event->ignore();
     return;

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "platform/cardtextbox.h"
 #include "platform/formfont.h"
@@ -378,6 +379,43 @@ TEST_F(BoxTest, RowsWrapWithinTheBox) {
       EXPECT_GT(metrics.horizontalAdvance(row + next), room) << row.toStdString();
     }
   }
+}
+
+int PixelsOf(const QImage& image, const std::function<bool(QColor)>& wanted) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += wanted(image.pixelColor(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+// The box paints the text in its font colour on its background colour, the
+// selection on the highlight, and the caret only where the user can type.
+TEST_F(BoxTest, PaintsTextSelectionAndCaretInTheirColours) {
+  window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  ASSERT_TRUE(box_->hasFocus());
+  const QColor back(253, 237, 219);
+  box_->SetFontColor(QColor(255, 0, 0));
+  box_->SetBackgroundColor(back);
+  QTest::keyClicks(box_, "WWWW");
+  const auto reddish = [](QColor c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; };
+  const QImage typed = box_->viewport()->grab().toImage();
+  EXPECT_GT(PixelsOf(typed, reddish), 20);
+  EXPECT_GT(PixelsOf(typed, [&](QColor c) { return c == back; }), typed.width() * 50);
+  const QPoint caret = box_->CursorRect().center();
+  EXPECT_TRUE(reddish(typed.pixelColor(caret)));
+
+  Press({{Qt::Key_Home, kShift}});
+  const QColor highlight = box_->palette().color(QPalette::Highlight);
+  const QColor inactive = box_->palette().color(QPalette::Inactive, QPalette::Highlight);
+  const QImage selected = box_->viewport()->grab().toImage();
+  EXPECT_GT(PixelsOf(selected, [&](QColor c) { return c == highlight || c == inactive; }), 100);
+
+  box_->SetReadOnly(true);
+  box_->SetSelStart(4);
+  const QImage read_only = box_->viewport()->grab().toImage();
+  EXPECT_EQ(read_only.pixelColor(box_->CursorRect().center() + QPoint(0, 4)), back);
 }
 
 TEST_F(BoxTest, TheCaretStaysInViewAsItMoves) {
