@@ -109,6 +109,10 @@ bool CardTextBox::HandleKey(QKeyEvent& event) {
         to = std::min(caret_, anchor_);
       } else if (!motion.select && HasSelection() && motion.step == Step::Right) {
         to = std::max(caret_, anchor_);
+      } else if (motion.select && to == caret_ && motion.step == Step::Up) {
+        to = 0;  // Shift+Up in the first row selects to the start, Shift+Down
+      } else if (motion.select && to == caret_ && motion.step == Step::Down) {
+        to = text_.size();  // in the last row to the end
       }
       MoveCaret(to, motion.select, Vertical(motion.step));
       if (motion.select) PublishSelection();
