@@ -147,3 +147,74 @@ row "Start-up to main window shown, loop idle" "$startup ms = $(ratio "$startup"
 row "  bare Qt program, empty QMainWindow" "$bare ms" "" ""
 row "Peak memory, no set open" "$mem_startup MB (bare Qt: $mem_bare MB)" "<= 30 MB" \
   "$(met "$mem_startup" "<=" 30)"
+
+# --- The card text boxes with cards of up to a megabyte (box_bench) ---
+# Every action in a box must answer within a frame (16 ms) at 1 KiB, 64 KiB
+# and 1 MiB, for one unbroken run, words, and words on short lines. Beside
+# each wall-clock median is the step's own processor time, which other
+# programs on a shared machine do not stretch.
+echo
+echo "== box_bench"
+"$bench/box_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 --benchmark_out="$work/box_bench.csv" --benchmark_out_format=csv
+# The median of one case (its name without "BM_"): wall ms, or with "cpu" its processor ms.
+box() {
+  awk -F, -v name="\"BM_$1/manual_time_median\"" -v field="$2" '
+    $1 == name { printf "%.2f", field == "cpu" ? $11 : $3 }' "$work/box_bench.csv"
+}
+# box_row <label> <goal ms> <case>...: the cases' wall times and processor
+# times, the slowest wall time beside the goal.
+box_row() {
+  local label=$1 goal=$2 walls="" cpus="" slowest=0 wall
+  shift 2
+  for case in "$@"; do
+    wall=$(box "$case")
+    walls="${walls:+$walls / }$wall"
+    cpus="${cpus:+$cpus / }$(box "$case" cpu)"
+    slowest=$(awk -v a="$slowest" -v b="$wall" 'BEGIN {print (b > a ? b : a)}')
+  done
+  row "$label" "$walls ms (cpu $cpus)" "< $goal ms" "$(met "$slowest" "<" "$goal")"
+}
+sized() { for bytes in 1024 65536 1048576; do echo "$1/bytes:$bytes/kind:$2${3:-}"; done; }
+echo
+echo "== Card text boxes (medians; 1 KiB / 64 KiB / 1 MiB unless said)"
+row "Measure" "Figure" "Goal" ""
+kinds=(unbroken words lines)
+for kind in 0 1 2; do
+  name=${kinds[$kind]}
+  box_row "Select a card, editor 10k, boxes' share, $name" 16 \
+    $(sized SelectLongCard $kind /cards:10000/list:0)
+  box_row "  the same with the list shown (its row paint: list part)" 16 \
+    $(sized SelectLongCard $kind /cards:10000/list:1)
+  box_row "Paste + add (Enter), editor 10k, boxes' share, $name" 16 \
+    $(sized PasteAndAdd $kind /cards:10000/list:0)
+  box_row "  the same with the list shown" 16 $(sized PasteAndAdd $kind /cards:10000/list:1)
+  box_row "Study Start shows the card, $name" 16 $(sized StudyStart $kind)
+  box_row "Enter judges an answer, $name" 16 $(sized StudyJudge $kind)
+  box_row "A key typed into a box, $name" 16 $(sized TypeInBox $kind)
+  box_row "Ctrl+Up in a box, $name" 16 $(sized CtrlUpInBox $kind)
+  box_row "A scroll step (wheel) in a box, $name" 16 $(sized ScrollStep $kind)
+  box_row "A repaint of a box, $name" 16 $(sized RepaintBox $kind)
+done
+box_row "Select 256 KiB unbroken / 216,000 chars with words, boxes" 16 \
+  SelectLongCard/bytes:262144/kind:0/cards:10000/list:0 \
+  SelectLongCard/bytes:216000/kind:1/cards:10000/list:0
+box_row "Paste 216,000 chars + add, editor 10k / 1M, boxes" 16 \
+  PasteAndAdd/bytes:216000/kind:1/cards:10000/list:0 \
+  PasteAndAdd/bytes:216000/kind:1/cards:1000000/list:0
+box_row "Study Start, unbroken 30 KB / 100 KB / 300 KB" 16 \
+  StudyStart/bytes:30000/kind:0 StudyStart/bytes:100000/kind:0 StudyStart/bytes:300000/kind:0
+box_row "Select 1 MiB unbroken, editor 10k / 100k / 1M, boxes" 16 \
+  SelectLongCard/bytes:1048576/kind:0/cards:10000/list:0 \
+  SelectLongCard/bytes:1048576/kind:0/cards:100000/list:0 \
+  SelectLongCard/bytes:1048576/kind:0/cards:1000000/list:0
+box_growth() { ratio "$(box "$1")" "$(box "$2")"; }
+row "  growth from 10k to 1M cards" \
+  "x$(box_growth SelectLongCard/bytes:1048576/kind:0/cards:1000000/list:0 \
+    SelectLongCard/bytes:1048576/kind:0/cards:10000/list:0) for 100x" "" ""
+for action in TypeInBox CtrlUpInBox ScrollStep RepaintBox StudyJudge StudyStart; do
+  row "  growth 1 KiB to 1 MiB, $action, unbroken / words / lines" \
+    "x$(box_growth "$action/bytes:1048576/kind:0" "$action/bytes:1024/kind:0") / x$(box_growth \
+      "$action/bytes:1048576/kind:1" "$action/bytes:1024/kind:1") / x$(box_growth \
+      "$action/bytes:1048576/kind:2" "$action/bytes:1024/kind:2") for 1024x" "" ""
+done

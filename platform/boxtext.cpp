@@ -5,10 +5,6 @@
 namespace mnemora {
 namespace {
 
-constexpr char16_t kBreak = QChar::ParagraphSeparator;
-
-bool IsMark(QChar c) { return c == kLoneCrMark || c == kLoneLfMark; }
-
 bool IsControl(char byte) {
   const auto b = static_cast<unsigned char>(byte);
   return b < 0x20 || b == 0x7F;
@@ -16,71 +12,61 @@ bool IsControl(char byte) {
 
 }  // namespace
 
-QString BoxTextFromBytes(std::string_view bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
+QString ReadableText(std::string_view bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = text.data();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char b = bytes[i];
     if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      text += kBreak;
+      *out++ = u'\n';
       ++i;
     } else if (b == '\r') {
-      text += kLoneCrMark;
+      *out++ = kLoneCrMark;
     } else if (b == '\n') {
-      text += kLoneLfMark;
+      *out++ = kLoneLfMark;
     } else {
-      text += FromWin1252(b);
+      *out++ = FromWin1252(b);
     }
   }
+  text.truncate(out - text.constData());
   return text;
 }
 
-std::optional<std::string> BytesFromBoxText(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (QChar c : text) {
-    if (c == kBreak) {
-      bytes += "\r\n";
-    } else if (c == kLoneCrMark) {
-      bytes += '\r';
-    } else if (c == kLoneLfMark) {
-      bytes += '\n';
-    } else if (const std::optional<char> b = ToWin1252(c)) {
-      bytes += *b;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return bytes;
-}
-
-QString BoxTextOfTyped(char byte) {
-  if (byte == '\r') return QString(kBreak);
+std::string BytesOfTyped(char byte) {
+  if (byte == '\r') return "\r\n";
   if (IsControl(byte)) return {};
-  return QString(FromWin1252(byte));
+  return std::string(1, byte);
 }
 
-std::optional<QString> BoxTextFromPaste(QStringView text) {
-  QString result;
-  result.reserve(text.size());
+std::optional<std::string> BytesFromPaste(QStringView text) {
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  std::size_t size = 0;
+  const auto put = [&](char byte) {
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+    bytes[size++] = byte;
+  };
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n' || c == kBreak || c == QChar::LineSeparator) {
+    const char16_t c = text[i].unicode();
+    // Most of a text: ASCII and the Latin-1 letters are their own bytes.
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
+      put(static_cast<char>(c));
+    } else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
+               c == QChar::LineSeparator) {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      result += kBreak;
-    } else if (IsMark(c) || ToWin1252(c)) {
-      result += c;
+      put('\r');
+      put('\n');
+    } else if (c == kLoneCrMark) {
+      put('\r');
+    } else if (c == kLoneLfMark) {
+      put('\n');
+    } else if (const std::optional<char> byte = ToWin1252(QChar(c))) {
+      put(*byte);
     } else {
       return std::nullopt;
     }
   }
-  return result;
-}
-
-QString PasteFromBoxText(QStringView text) {
-  QString result = text.toString();
-  result.replace(kBreak, u'\n');
-  return result;
+  bytes.resize(size);
+  return bytes;
 }
 
 }  // namespace mnemora

@@ -8,26 +8,25 @@
 
 namespace mnemora {
 
-// A card text box keeps its text in a Qt document, which knows only paragraph
-// breaks (U+2029) and would turn a lone CR or LF into one as well. These map
-// card bytes to and from that document text without loss: CR LF is a break, a
-// lone CR or LF is a visible mark that no typed or pasted text can produce.
+// A card text box keeps its card's bytes as they are. These turn them into
+// what it shows, copies and reads out, and turn what is pasted or typed into
+// bytes, without loss: CR LF is a line break, a lone CR or LF is a visible mark
+// that no typed text can produce.
 
 inline constexpr char16_t kLoneCrMark = u'\u240D';
 inline constexpr char16_t kLoneLfMark = u'\u240A';
 
-QString BoxTextFromBytes(std::string_view bytes);
-// nullopt when the document holds a character that Windows-1252 cannot store.
-std::optional<std::string> BytesFromBoxText(QStringView text);
+// The text as the clipboard and screen readers get it: breaks as "\n", lone
+// CRs and LFs as their marks, every other byte as its character.
+QString ReadableText(std::string_view bytes);
 
-// What one typed byte puts into the document: a break for CR, nothing for the
-// other control codes.
-QString BoxTextOfTyped(char byte);
+// What one typed byte puts into the text: CR LF for CR, nothing for the other
+// control codes.
+std::string BytesOfTyped(char byte);
 
-// Pasted or dropped text: every kind of line break becomes a break, and the
-// whole text is refused (nullopt) when a character has no Windows-1252 byte.
-std::optional<QString> BoxTextFromPaste(QStringView text);
-// The clipboard's form of document text: breaks as "\n", the rest unchanged.
-QString PasteFromBoxText(QStringView text);
+// Pasted or dropped text: every kind of line break becomes CR LF, a mark its
+// lone CR or LF, and the whole text is refused (nullopt) when a character has
+// no Windows-1252 byte.
+std::optional<std::string> BytesFromPaste(QStringView text);
 
 }  // namespace mnemora

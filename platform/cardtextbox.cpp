@@ -1,89 +1,131 @@
 #include "platform/cardtextbox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextBlock>
+#include <QScrollBar>
 #include <algorithm>
-#include <memory>
+#include <utility>
 
-#include "cards/errors.h"
 #include "platform/boxtext.h"
+#include "platform/cardtextbox_accessible.h"
 #include "platform/handlers.h"
 #include "platform/keyevents.h"
 #include "platform/win1252.h"
 
 namespace mnemora {
 
-CardTextBox::CardTextBox(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+CardTextBox::CardTextBox(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallCardTextBoxAccessibility();
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  verticalScrollBar()->setSingleStep(1);
+  UpdateMetrics();
+}
 
-std::string CardTextBox::Text() const {
-  std::optional<std::string> bytes = BytesFromBoxText(document()->toRawText());
-  // Only text put in around this class (QPlainTextEdit's own setters) can get here.
-  if (!bytes) throw Error("The card text holds a character that a set file cannot store");
-  return std::move(*bytes);
+CardTextBox::~CardTextBox() = default;
+
+void CardTextBox::SetReadOnly(bool read_only) {
+  if (read_only_ == read_only) return;
+  read_only_ = read_only;
+  setAttribute(Qt::WA_InputMethodEnabled, !read_only);
+  viewport()->setCursor(read_only ? Qt::ArrowCursor : Qt::IBeamCursor);
+  RestartBlinking();
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.readOnly = true;
+    changed.editable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void CardTextBox::SetText(std::string_view text) {
-  const QString now = document()->toRawText();
-  const QString next = BoxTextFromBytes(text);
-  const qsizetype shorter = std::min(now.size(), next.size());
-  qsizetype prefix = 0;
-  while (prefix < shorter && now[prefix] == next[prefix]) ++prefix;
-  if (prefix == now.size() && prefix == next.size()) return;
-  qsizetype suffix = 0;
-  while (suffix < shorter - prefix &&
-         now[now.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  // A box the program empties starts afresh: its document lets go of all it
-  // stored. Removing the text instead, even with undo off, leaves it in the
-  // document's store until some 96 KiB of such garbage has gathered, so an
-  // editor held a few hundred kilobytes of old cards that came and went.
-  if (next.isEmpty()) {
-    document()->setPlainText(QString());
+  if (text == text_) return;
+  // A box the program empties starts afresh and lets go of all it held: the
+  // soak tests weigh the boxes' heap after every card.
+  if (text.empty()) {
+    history_.Clear();
+    const QString gone = Heard(0, text_.size());
+    const std::size_t removed = text_.size();
+    std::string().swap(text_);
+    caret_ = anchor_ = 0;
+    column_.reset();
+    Changed(0, removed, 0, gone);
     return;
   }
-  // A read-only box has nothing to undo. Its changes are made with undo off:
-  // the document then counts what they remove as garbage and drops it from its
-  // store in time. Made with undo on, every card shown stayed in the undo
-  // history and in the store for as long as the window lived.
-  const bool afresh = isReadOnly();
-  if (afresh) document()->setUndoRedoEnabled(false);
-  QTextCursor cursor(document());
-  cursor.beginEditBlock();
-  cursor.setPosition(static_cast<int>(prefix));
-  cursor.setPosition(static_cast<int>(now.size() - suffix), QTextCursor::KeepAnchor);
-  cursor.insertText(next.sliced(prefix, next.size() - prefix - suffix));
-  cursor.endEditBlock();
-  if (afresh) document()->setUndoRedoEnabled(true);
+  const auto [mismatch, ignored] =
+      std::mismatch(text.begin(), text.end(), text_.begin(), text_.end());
+  const auto prefix = static_cast<std::size_t>(mismatch - text.begin());
+  const std::size_t shorter = std::min(text.size(), text_.size());
+  std::size_t suffix = 0;
+  while (suffix < shorter - prefix &&
+         text[text.size() - 1 - suffix] == text_[text_.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const std::size_t removed = text_.size() - prefix - suffix;
+  const std::size_t inserted = text.size() - prefix - suffix;
+  // A place in the part that changed goes after the new part, as Qt's own
+  // text boxes move their cursors; the view stays where it was.
+  const auto moved = [&](std::size_t place) {
+    if (place < prefix) return place;
+    if (place > prefix + removed) return place + inserted - removed;
+    return prefix + inserted;
+  };
+  const std::size_t caret_before = caret_;
+  const std::size_t anchor_before = anchor_;
+  const QString gone = Heard(prefix, removed);
+  // The old text becomes what the history keeps, without another copy of a
+  // card that may be a megabyte long.
+  std::string old = std::exchange(text_, std::string(text));
+  Changed(prefix, removed, inserted, gone);
+  caret_ = Snapped(moved(caret_));
+  anchor_ = Snapped(moved(anchor_));
+  column_.reset();
+  // A read-only box has nothing to undo: every prompt shown would otherwise
+  // stay in its history for as long as the window lived.
+  if (read_only_) {
+    history_.Clear();
+  } else {
+    old.erase(prefix + removed);
+    old.erase(0, prefix);
+    // A few bytes changed in a long text (an accent) must not keep the old
+    // text's whole buffer in the history.
+    if (2 * old.size() < old.capacity()) old.shrink_to_fit();
+    history_.Record({prefix, std::move(old), inserted}, caret_before, anchor_before, caret_,
+                    Kind::Other);
+  }
 }
 
-int CardTextBox::SelStart() const { return ByteOffset(textCursor().selectionStart()); }
+int CardTextBox::SelStart() const { return static_cast<int>(std::min(caret_, anchor_)); }
 
 void CardTextBox::SetSelStart(int position) {
-  QTextCursor cursor = textCursor();
-  cursor.setPosition(DocumentPosition(position));
-  setTextCursor(cursor);
+  const std::size_t place = Snapped(std::min<std::size_t>(std::max(position, 0), text_.size()));
+  MoveCaret(place, false);
 }
 
-// Every line break before the position is one place in the document but two bytes.
-int CardTextBox::ByteOffset(int document_position) const {
-  return document_position + document()->findBlock(document_position).blockNumber();
-}
-
-// A position between the CR and the LF of a break falls back to the line's end.
-int CardTextBox::DocumentPosition(int byte_offset) const {
-  int bytes = std::max(byte_offset, 0);
-  for (QTextBlock line = document()->begin();; line = line.next()) {
-    const int length = line.length() - 1;
-    if (bytes <= length || !line.next().isValid()) return line.position() + std::min(bytes, length);
-    bytes -= length + 2;
-    if (bytes < 0) return line.position() + length;
+// A place between the CR and the LF of a break falls back to the line's end.
+std::size_t CardTextBox::Snapped(std::size_t position) const {
+  if (position > 0 && position < text_.size() && text_[position - 1] == '\r' &&
+      text_[position] == '\n') {
+    return position - 1;
   }
+  return position;
+}
+
+std::string CardTextBox::Slice(std::size_t from, std::size_t to) const {
+  return text_.substr(from, to - from);
 }
 
 QColor CardTextBox::FontColor() const { return palette().color(QPalette::Text); }
@@ -100,6 +142,138 @@ void CardTextBox::SetBackgroundColor(const QColor& color) {
   setPalette(colours);
 }
 
+void CardTextBox::Replace(std::size_t at, std::size_t removed, std::string_view inserted) {
+  const QString gone = Heard(at, removed);
+  text_.replace(at, removed, inserted);
+  Changed(at, removed, inserted.size(), gone);
+}
+
+void CardTextBox::Swap(TextEdit& edit) {
+  std::string taken = Slice(edit.at, edit.at + edit.inserted);
+  const QString gone = Heard(edit.at, edit.inserted);
+  text_.replace(edit.at, edit.inserted, edit.removed);
+  Changed(edit.at, taken.size(), edit.removed.size(), gone);
+  edit.inserted = edit.removed.size();
+  edit.removed = std::move(taken);
+}
+
+QString CardTextBox::Heard(std::size_t at, std::size_t length) const {
+  if (!QAccessible::isActive()) return {};
+  return ReadableText(std::string_view(text_).substr(at, length));
+}
+
+void CardTextBox::Changed(std::size_t at, std::size_t removed, std::size_t inserted,
+                          const QString& gone) {
+  const std::size_t from = at > 0 ? at - 1 : 0;
+  if (Measure(std::string_view(text_).substr(from, inserted + 2))) {
+    LayOutAll();
+    return Announce(at, gone, inserted);
+  }
+  const unsigned laid_out = layouts_;
+  FitScrollBar();
+  if (layouts_ != laid_out) {
+    // The scroll bar came or went, and the text was laid out anew for it.
+  } else if (RowWidth() != layout_.Width()) {
+    LayOutAll();
+  } else {
+    layout_.Replace(text_, at, removed, inserted);
+    UpdateScrollBar();
+  }
+  viewport()->update();
+  Announce(at, gone, inserted);
+}
+
+void CardTextBox::Announce(std::size_t at, const QString& gone, std::size_t inserted) const {
+  if (QAccessible::isActive()) {
+    AnnounceEdit(at, gone, ReadableText(std::string_view(text_).substr(at, inserted)));
+  }
+}
+
+void CardTextBox::Edit(std::size_t from, std::size_t to, std::string_view bytes, Kind kind,
+                       bool join) {
+  if (read_only_) return;
+  const std::size_t caret_before = caret_;
+  const std::size_t anchor_before = anchor_;
+  std::string removed = Slice(from, to);
+  Replace(from, to - from, bytes);
+  caret_ = anchor_ = Snapped(from + bytes.size());
+  history_.Record({from, std::move(removed), bytes.size()}, caret_before, anchor_before, caret_,
+                  kind, join);
+  column_.reset();
+  EnsureCaretVisible();
+  RestartBlinking();
+  AnnounceCaret();
+}
+
+void CardTextBox::ReplaceSelection(std::string_view bytes, Kind kind) {
+  Edit(std::min(caret_, anchor_), std::max(caret_, anchor_), bytes, kind);
+}
+
+std::string CardTextBox::SelectedText() const {
+  return Slice(std::min(caret_, anchor_), std::max(caret_, anchor_));
+}
+
+void CardTextBox::SelectAll() {
+  SetSelection(0, text_.size());
+  PublishSelection();
+}
+
+void CardTextBox::Copy() const {
+  if (HasSelection()) QApplication::clipboard()->setMimeData(MimeOfSelection().release());
+}
+
+void CardTextBox::Cut() {
+  if (read_only_ || !HasSelection()) return;
+  Copy();
+  ReplaceSelection({}, Kind::Other);
+}
+
+void CardTextBox::Paste() {
+  if (const QMimeData* data = QApplication::clipboard()->mimeData()) InsertFromMime(*data);
+}
+
+bool CardTextBox::CanPaste() const {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return !read_only_ && data != nullptr && data->hasText() &&
+         BytesFromPaste(data->text()).has_value();
+}
+
+void CardTextBox::Undo() {
+  if (read_only_) return;
+  if (EditStep* step = history_.TakeUndo()) {
+    for (auto edit = step->edits.rbegin(); edit != step->edits.rend(); ++edit) Swap(*edit);
+    SetSelection(step->anchor_before, step->caret_before);
+  }
+}
+
+void CardTextBox::Redo() {
+  if (read_only_) return;
+  if (EditStep* step = history_.TakeRedo()) {
+    for (TextEdit& edit : step->edits) Swap(edit);
+    SetSelection(step->caret_after, step->caret_after);
+  }
+}
+
+std::optional<std::string> CardTextBox::Admit(QStringView text, Entry entry) const {
+  std::optional<std::string> bytes = entry == Entry::Typed ? ToWin1252(text) : BytesFromPaste(text);
+  if (!bytes) QApplication::beep();
+  return bytes;
+}
+
+bool CardTextBox::InsertFromMime(const QMimeData& data) {
+  if (read_only_ || !data.hasText()) return false;
+  const std::optional<std::string> bytes = Admit(data.text(), Entry::Pasted);
+  if (!bytes) return false;
+  ReplaceSelection(*bytes, Kind::Other);
+  return true;
+}
+
+std::unique_ptr<QMimeData> CardTextBox::MimeOfSelection() const {
+  auto data = std::make_unique<QMimeData>();
+  data->setText(ReadableText(SelectedText()));
+  return data;
+}
+
 void CardTextBox::keyPressEvent(QKeyEvent* event) {
   event->accept();
   VirtualKey key = VirtualKeyOf(*event);
@@ -113,7 +287,7 @@ void CardTextBox::keyPressEvent(QKeyEvent* event) {
   const TypedChar typed = TypedCharOf(*event);
   switch (typed.kind) {
     case TypedChar::Kind::None:
-      if (own_handling) QPlainTextEdit::keyPressEvent(event);
+      if (own_handling && !HandleKey(*event)) event->ignore();
       break;
     case TypedChar::Kind::Unstorable:
       QApplication::beep();
@@ -129,18 +303,17 @@ void CardTextBox::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-// Enter is typed here rather than by QPlainTextEdit, which would make
-// Shift+Enter a line separator that no card text can hold. The keystroke's own
-// control codes (Backspace, Ctrl+C, ...) keep their usual meaning.
+// Enter types a CR LF break. The keystroke's own control codes (Backspace,
+// Ctrl+C, ...) keep their usual meaning; a control code that a handler made of
+// another character types nothing.
 void CardTextBox::Type(char byte, char typed, QKeyEvent& event) {
-  const QString text = BoxTextOfTyped(byte);
-  if (text.isEmpty()) {
-    if (byte == typed) QPlainTextEdit::keyPressEvent(&event);
+  const std::string bytes = BytesOfTyped(byte);
+  if (bytes.empty()) {
+    if (byte == typed && !HandleKey(event)) event.ignore();
     return;
   }
-  if (isReadOnly()) return;
-  insertPlainText(text);
-  ensureCursorVisible();
+  if (read_only_) return;
+  ReplaceSelection(bytes, Kind::Typing);
 }
 
 // Auto-repeat sends a release before every repeated press; only the real
@@ -154,61 +327,99 @@ void CardTextBox::keyReleaseEvent(QKeyEvent* event) {
       return;
     }
   }
-  QPlainTextEdit::keyReleaseEvent(event);
+  QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 // Characters composed by an input method (dead keys, compose sequences) are
 // typed characters too: the key-press handler sees them, and the box refuses
 // what Windows-1252 cannot hold.
 void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
-  if (event->commitString().isEmpty()) {
-    QPlainTextEdit::inputMethodEvent(event);
+  if (read_only_) {
+    event->ignore();
     return;
   }
-  QString commit;
-  if (std::optional<std::string> bytes = ToWin1252(event->commitString())) {
-    for (char byte : *bytes) {
-      if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
-      if (byte != 0) commit += BoxTextOfTyped(byte);
+  std::string bytes;
+  if (!event->commitString().isEmpty()) {
+    if (std::optional<std::string> typed = Admit(event->commitString(), Entry::Typed)) {
+      for (char byte : *typed) {
+        if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
+        if (byte != 0) bytes += BytesOfTyped(byte);
+      }
     }
-  } else {
-    QApplication::beep();
   }
-  QInputMethodEvent filtered(event->preeditString(), event->attributes());
-  filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
-  QPlainTextEdit::inputMethodEvent(&filtered);
-  event->setAccepted(filtered.isAccepted());
+  std::size_t from = std::min(caret_, anchor_);
+  std::size_t to = std::max(caret_, anchor_);
+  if (event->replacementLength() > 0 && !HasSelection()) {
+    const auto start = static_cast<std::ptrdiff_t>(caret_) + event->replacementStart();
+    from = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(start, 0, static_cast<std::ptrdiff_t>(text_.size())));
+    to = std::min(text_.size(), from + static_cast<std::size_t>(event->replacementLength()));
+  }
+  if (!bytes.empty() || from != to) Edit(from, to, bytes, Kind::Typing);
+  preedit_ = event->preeditString();
+  viewport()->update();
+  event->accept();
+}
+
+QVariant CardTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return !read_only_;
+    case Qt::ImCursorRectangle:
+      return QRect(viewport()->mapTo(this, CursorRect().topLeft()), CursorRect().size());
+    case Qt::ImFont:
+      return font();
+    case Qt::ImCursorPosition:
+      return static_cast<int>(caret_);
+    case Qt::ImAnchorPosition:
+      return static_cast<int>(anchor_);
+    case Qt::ImCurrentSelection:
+      return ReadableText(SelectedText());
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImMaximumTextLength:
+      return QVariant();
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
 }
 
 void CardTextBox::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = createStandardContextMenu(event->pos());
+  QMenu* menu = ContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  // The only submenu Qt adds inserts Unicode control characters, which no card can hold.
-  for (QAction* action : menu->actions()) {
-    if (action->menu() != nullptr) menu->removeAction(action);
-  }
   menu->popup(event->globalPos());
 }
 
-bool CardTextBox::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText() && BoxTextFromPaste(source->text()).has_value();
-}
-
-void CardTextBox::insertFromMimeData(const QMimeData* source) {
-  if (isReadOnly() || !source->hasText()) return;
-  const std::optional<QString> text = BoxTextFromPaste(source->text());
-  if (!text) {
-    QApplication::beep();
-    return;
+// The usual commands of a text box; a read-only box offers only Copy and Select All.
+QMenu* CardTextBox::ContextMenu() {
+  auto* menu = new QMenu(this);
+  const auto add = [&](const char* name, const QString& caption, QKeySequence::StandardKey keys,
+                       bool enabled, auto command) {
+    QString text = caption;
+    const QKeySequence shortcut(keys);
+    if (!shortcut.isEmpty()) text += u'\t' + shortcut.toString(QKeySequence::NativeText);
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    Connect(action, &QAction::triggered, this, command);
+  };
+  const bool selected = HasSelection();
+  if (!read_only_) {
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, CanUndo(), &CardTextBox::Undo);
+    add("edit-redo", tr("&Redo"), QKeySequence::Redo, CanRedo(), &CardTextBox::Redo);
+    menu->addSeparator();
+    add("edit-cut", tr("Cu&t"), QKeySequence::Cut, selected, &CardTextBox::Cut);
   }
-  insertPlainText(*text);
-  ensureCursorVisible();
-}
-
-QMimeData* CardTextBox::createMimeDataFromSelection() const {
-  auto data = std::make_unique<QMimeData>();
-  data->setText(PasteFromBoxText(textCursor().selectedText()));
-  return data.release();
+  add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, &CardTextBox::Copy);
+  if (!read_only_) {
+    add("edit-paste", tr("&Paste"), QKeySequence::Paste, CanPaste(), &CardTextBox::Paste);
+    add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, selected,
+        [](CardTextBox* box) { box->ReplaceSelection({}, Kind::Other); });
+  }
+  menu->addSeparator();
+  add("select-all", tr("Select All"), QKeySequence::SelectAll, !text_.empty(),
+      &CardTextBox::SelectAll);
+  return menu;
 }
 
 }  // namespace mnemora

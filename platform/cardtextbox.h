@@ -1,13 +1,25 @@
 #pragma once
 
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QColor>
-#include <QPlainTextEdit>
+#include <QFont>
+#include <QPalette>
+#include <QPoint>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "accent/cardbox.h"
 #include "accent/keys.h"
+#include "platform/boxlayout.h"
+#include "platform/edithistory.h"
+
+class QMenu;
+class QMimeData;
 
 namespace mnemora {
 
@@ -27,11 +39,19 @@ namespace mnemora {
 // press. Keys without a virtual-key code raise no key down or key up.
 // A read-only box raises all three events but lets nothing change its text.
 // Tab and Shift+Tab move the focus instead of raising key down and key press.
-class CardTextBox : public QPlainTextEdit, public CardBox {
+//
+// The box keeps the card's bytes as they are and lays out only rows: a card of
+// a megabyte, with or without blanks and line breaks, is shown, edited and
+// scrolled in a fraction of a frame. Otherwise it behaves as a plain text box:
+// caret and selection by mouse and keyboard, word wrap, the clipboard (and the
+// X11 selection), drag and drop, undo and redo, input methods, a context menu,
+// and the text interface that screen readers use.
+class CardTextBox : public QAbstractScrollArea, public CardBox {
   Q_OBJECT
 
  public:
   explicit CardTextBox(QWidget* parent = nullptr);
+  ~CardTextBox() override;
 
   std::function<void(CardTextBox& sender, VirtualKey& key, ShiftState shift)> OnKeyDown;
   // The typed character as its Windows-1252 byte: CR for Enter, 8 for
@@ -41,9 +61,9 @@ class CardTextBox : public QPlainTextEdit, public CardBox {
 
   int Tag() const override { return tag_; }
   void SetTag(int tag) override { tag_ = tag; }
-  bool ReadOnly() const override { return isReadOnly(); }
-  void SetReadOnly(bool read_only) override { setReadOnly(read_only); }
-  std::string Text() const override;
+  bool ReadOnly() const override { return read_only_; }
+  void SetReadOnly(bool read_only) override;
+  std::string Text() const override { return text_; }
   // Changes only the part that differs, as one step the user can undo, so the
   // caret and the view stay where the text did not change. Emptying the box,
   // and any text put into a read-only box, leaves no undo history.
@@ -55,28 +75,173 @@ class CardTextBox : public QPlainTextEdit, public CardBox {
   void SetFontColor(const QColor& color);
   void SetBackgroundColor(const QColor& color);
 
+  // What the keys and the context menu do; the editing ones do nothing in a
+  // read-only box.
+  bool HasSelection() const { return caret_ != anchor_; }
+  std::string SelectedText() const;
+  void SelectAll();
+  void Copy() const;
+  void Cut();
+  void Paste();
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return !read_only_ && history_.CanUndo(); }
+  bool CanRedo() const { return !read_only_ && history_.CanRedo(); }
+  bool CanPaste() const;
+  // The caret's rectangle in the viewport, where it is drawn.
+  QRect CursorRect() const;
+  // The text of the row shown at that place of the viewport, as drawn.
+  QString RowTextAt(const QPoint& point) const;
+
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  // Where the caret goes for a key that moves it.
+  enum class Step {
+    Left,
+    Right,
+    WordLeft,
+    WordRight,
+    Up,
+    Down,
+    RowStart,
+    RowEnd,
+    PageUp,
+    PageDown,
+    TextStart,
+    TextEnd
+  };
+
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  bool canInsertFromMimeData(const QMimeData* source) const override;
-  void insertFromMimeData(const QMimeData* source) override;
-  QMimeData* createMimeDataFromSelection() const override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
-  // Text goes in through SetText only: these would let lone CRs, LFs and
-  // characters that no card can hold into the document.
-  using QPlainTextEdit::appendHtml;
-  using QPlainTextEdit::appendPlainText;
-  using QPlainTextEdit::insertPlainText;
-  using QPlainTextEdit::setPlainText;
+  friend class AccessibleCardTextBox;
+  using Kind = EditHistory::Kind;
 
+  // --- The text and its edits (cardtextbox.cpp) ---
+  void Replace(std::size_t at, std::size_t removed, std::string_view inserted);
+  // Undoes or redoes the edit, which then holds what undoes that.
+  void Swap(TextEdit& edit);
+  // After every change of the text: the layout, the scroll bar and screen
+  // readers follow it. `gone` is what screen readers heard was removed.
+  void Changed(std::size_t at, std::size_t removed, std::size_t inserted, const QString& gone);
+  QString Heard(std::size_t at, std::size_t length) const;
+  // A user's edit: the bytes [from, to) become `bytes`, the caret goes after
+  // them, and the history records it.
+  void Edit(std::size_t from, std::size_t to, std::string_view bytes, Kind kind, bool join = false);
+  void ReplaceSelection(std::string_view bytes, Kind kind);
+  // What composed, pasted or dropped text (or text a screen reader inserts)
+  // may put in: the one place that decides, nullopt (and a beep) for text a
+  // card cannot hold. Typed text is taken as it comes; pasted text has its
+  // line breaks made CR LF. (A key's character is decided by TypedCharOf.)
+  enum class Entry { Typed, Pasted };
+  std::optional<std::string> Admit(QStringView text, Entry entry) const;
+  bool InsertFromMime(const QMimeData& data);
+  std::string Slice(std::size_t from, std::size_t to) const;
+
+  // --- Keys (cardtextbox_keys.cpp) ---
   void Type(char byte, char typed, QKeyEvent& event);
-  int ByteOffset(int document_position) const;
-  int DocumentPosition(int byte_offset) const;
+  // The box's own handling of a key that types nothing: moves, selections,
+  // deletions, the clipboard and undo; false when it is not one of those.
+  bool HandleKey(QKeyEvent& event);
+  bool HandleReadOnlyKey(QKeyEvent& event);
+  void Backspace(bool word);
+  void Delete(bool word);
 
+  // --- Caret, selection and places (cardtextbox_view.cpp) ---
+  std::size_t Moved(std::size_t from, Step step) const;
+  // Puts the caret there, with the anchor left where it was when `select`.
+  void MoveCaret(std::size_t position, bool select, bool keep_column = false);
+  void SetSelection(std::size_t anchor, std::size_t caret);
+  std::size_t Snapped(std::size_t position) const;
+  std::size_t WordStartBefore(std::size_t position) const;
+  std::size_t WordEndAfter(std::size_t position) const;
+  std::pair<std::size_t, std::size_t> WordAround(std::size_t position) const;
+  std::pair<std::size_t, std::size_t> LineAround(std::size_t position) const;
+
+  // --- Layout, painting and scrolling (cardtextbox_view.cpp) ---
+  void UpdateMetrics();
+  // Measures the font's widths once the text needs them: true when they changed.
+  bool Measure(std::string_view shown);
+  std::int32_t RowWidth() const;
+  void LayOutAll();
+  // Shows the scroll bar exactly when the rows do not fit without it.
+  void FitScrollBar();
+  void UpdateScrollBar();
+  int VisibleRows() const;
+  int TopRow() const;
+  QPoint RowOrigin(int row) const;
+  std::size_t PositionAt(const QPoint& point) const;
+  QRect CaretRect(std::size_t position) const;
+  void EnsureCaretVisible();
+  void RestartBlinking();
+  QPalette::ColorGroup ColorGroup() const;
+  void PaintRow(QPainter& painter, int row) const;
+  void DrawRun(QPainter& painter, std::size_t from, std::size_t to, qreal x, int top,
+               std::int64_t width, bool selected) const;
+  void PublishSelection() const;
+  void ExtendSelection(const QPoint& point);
+  void StartDrag();
+  std::unique_ptr<QMimeData> MimeOfSelection() const;
+  void ScrollWhileSelecting();
+  QMenu* ContextMenu();
+  // Screen readers hear of every edit and caret move.
+  void AnnounceCaret() const;
+  void AnnounceEdit(std::size_t at, const QString& removed, const QString& inserted) const;
+  void Announce(std::size_t at, const QString& gone, std::size_t inserted) const;
+
+  std::string text_;
+  std::size_t caret_ = 0;
+  std::size_t anchor_ = 0;
+  // Where Up and Down aim, in 1/64 pixel from the row's left edge.
+  std::optional<std::int64_t> column_;
+  EditHistory history_;
+  bool read_only_ = false;
   int tag_ = 0;
+
+  BoxLayout layout_;
+  // How many times the whole text was laid out, so that an edit can tell.
+  unsigned layouts_ = 0;
+  bool scroll_bar_ = false;
+  QFont draw_font_;
+  bool measured_ = false;
+  bool marks_measured_ = false;
+  int row_height_ = 13;
+  qreal ascent_ = 10;
+
+  bool caret_shown_ = false;
+  QBasicTimer blink_;
+  QString preedit_;
+  std::optional<std::size_t> drop_at_;
+
+  // The mouse: what a press began.
+  enum class Press { None, Select, Words, Lines, MaybeDrag };
+  Press press_ = Press::None;
+  QPoint press_at_;
+  QPoint last_mouse_;
+  std::pair<std::size_t, std::size_t> press_unit_;
+  QBasicTimer autoscroll_;
+  QBasicTimer triple_click_;
+  QPoint double_click_at_;
 };
 
 }  // namespace mnemora

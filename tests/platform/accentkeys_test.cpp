@@ -107,7 +107,7 @@ TEST_F(AccentKeysTest, InABoxOfSeveralLinesOnlyTheTypedLetterChangesAndTheCaretK
   CtrlUp();
   EXPECT_EQ(w_.box.Text(), "line\xE1 one\r\nend");
   EXPECT_EQ(w_.box.SelStart(), 5);
-  EXPECT_EQ(w_.box.textCursor().blockNumber(), 0);
+  EXPECT_EQ(w_.box.RowTextAt(w_.box.CursorRect().center()), QString::fromLatin1("line\xE1 one"));
   EXPECT_EQ(w_.last_step.key_after, 0);
 }
 

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
-#include <QTextBlock>
 
 #include "tests/platform/wired_box.h"
 
@@ -129,8 +128,7 @@ TEST(CardTextBoxTest, ShiftEnterTypesACrLfBreakNotALineSeparator) {
   QTest::keyClicks(&w.box, "b");
   EXPECT_EQ(w.box.Text(), "a\r\nb");
   EXPECT_EQ(w.box.SelStart(), 4);
-  EXPECT_EQ(w.box.blockCount(), 2);
-  EXPECT_FALSE(w.box.document()->toRawText().contains(QChar::LineSeparator));
+  EXPECT_EQ(w.box.RowTextAt(w.box.CursorRect().center()), "b");
   EXPECT_EQ(w.box.Tag(), 'b');
 }
 
@@ -239,8 +237,10 @@ TEST(CardTextBoxTest, ReplacingOneTextByAnotherKeepsEveryByte) {
 TEST(CardTextBoxTest, ShowsCrLfAsALineBreakAndLoneCrOrLfAsAMark) {
   CardTextBox box;
   box.SetText("a\r\nb\rc\nd");
-  EXPECT_EQ(box.blockCount(), 2);
-  EXPECT_EQ(box.document()->toRawText(), QString::fromUtf16(u"a\u2029b\u240Dc\u240Ad"));
+  box.SetSelStart(0);
+  EXPECT_EQ(box.RowTextAt(box.CursorRect().center()), "a");
+  box.SetSelStart(3);
+  EXPECT_EQ(box.RowTextAt(box.CursorRect().center()), QString::fromUtf16(u"b\u240Dc\u240Ad"));
 }
 
 TEST(CardTextBoxTest, SelStartCountsTheTwoBytesOfEveryLineBreak) {
@@ -251,7 +251,7 @@ TEST(CardTextBoxTest, SelStartCountsTheTwoBytesOfEveryLineBreak) {
   for (const auto& [set, read] : set_and_read) {
     box.SetSelStart(set);
     EXPECT_EQ(box.SelStart(), read) << "set " << set;
-    EXPECT_FALSE(box.textCursor().hasSelection());
+    EXPECT_FALSE(box.HasSelection());
   }
 }
 
@@ -260,21 +260,21 @@ TEST(CardTextBoxTest, RefusesPastedTextThatWindows1252CannotHold) {
   box.SetText("ab");
   box.SetSelStart(2);
   QApplication::clipboard()->setText(QString::fromUtf16(u"x\u0101"));
-  EXPECT_FALSE(box.canPaste());
-  box.paste();
+  EXPECT_FALSE(box.CanPaste());
+  box.Paste();
   EXPECT_EQ(box.Text(), "ab");
   QApplication::clipboard()->setText(QString::fromUtf16(u"x\ny\r\nz\u2028\u00E9"));
-  box.paste();
+  box.Paste();
   EXPECT_EQ(box.Text(), "abx\r\ny\r\nz\r\n\xE9");
 }
 
 TEST(CardTextBoxTest, CopyAndPasteKeepEveryByte) {
   CardTextBox from;
   from.SetText(AllBytes());
-  from.selectAll();
-  from.copy();
+  from.SelectAll();
+  from.Copy();
   CardTextBox to;
-  to.paste();
+  to.Paste();
   EXPECT_EQ(to.Text(), AllBytes());
 }
 
@@ -312,13 +312,15 @@ TEST(CardTextBoxTest, AnEmptiedOrReadOnlyBoxKeepsNoUndoHistory) {
   CardTextBox box;
   QTest::keyClicks(&box, "typed");
   box.SetText("typed and changed");
-  EXPECT_TRUE(box.document()->isUndoAvailable());
+  EXPECT_TRUE(box.CanUndo());
   box.Clear();
-  EXPECT_FALSE(box.document()->isUndoAvailable());
+  EXPECT_FALSE(box.CanUndo());
+  QTest::keyClicks(&box, "typed again");
   box.SetReadOnly(true);
   box.SetText("a prompt");
   box.SetText("the next prompt");
-  EXPECT_FALSE(box.document()->isUndoAvailable());
+  box.SetReadOnly(false);
+  EXPECT_FALSE(box.CanUndo());
 }
 
 }  // namespace
