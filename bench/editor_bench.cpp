@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <memory>
 
@@ -94,6 +95,21 @@ void BM_ModelMoveUpMiddle(benchmark::State& state) {
   for (auto _ : state) editor.Model().Move(editor.Middle(), editor.Middle() - 1);
 }
 BENCHMARK(BM_ModelMoveUpMiddle)->Apply(EditRounds);
+
+// A letter typed into the list that no card starts with: the search looks at
+// every row and finds nothing.
+void BM_KeyboardSearchNoMatch(benchmark::State& state) {
+  OpenEditor editor(static_cast<int>(state.range(0)));
+  editor.List().setFocus();
+  editor.List().SelectRow(editor.Middle());
+  for (auto _ : state) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
+    QApplication::sendEvent(&editor.List(), &key);
+    OpenEditor::Settle();
+  }
+  if (editor.List().SelectedRow() != editor.Middle()) state.SkipWithError("a row found");
+}
+BENCHMARK(BM_KeyboardSearchNoMatch)->Apply(Sizes);
 
 // Encoding and the atomic write, flushed to the disk.
 void BM_Save(benchmark::State& state) {
