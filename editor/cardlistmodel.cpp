@@ -140,4 +140,12 @@ QString RowText(std::string_view line) {
   return text;
 }
 
+std::size_t RowBytes(std::string_view line, std::size_t characters) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < characters && i < line.size(); ++n) {
+    i += line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n' ? 2 : 1;
+  }
+  return i;
+}
+
 }  // namespace mnemora

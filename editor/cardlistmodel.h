@@ -66,6 +66,9 @@ class CardListModel final : public QAbstractListModel {
 // A card line as one row of text: each line break becomes a visible mark, so a
 // card of several lines still takes one row.
 QString RowText(std::string_view line);
+// How many bytes of the line its row's first `characters` characters take; a
+// line break is one character.
+std::size_t RowBytes(std::string_view line, std::size_t characters);
 
 inline constexpr char16_t kLineBreakMark = u'\u21B5';
 

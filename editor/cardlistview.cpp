@@ -11,6 +11,7 @@
 
 #include "editor/cardlistaccessible.h"
 #include "editor/cardlistmodel.h"
+#include "editor/cardrowdelegate.h"
 #include "editor/rowsearch.h"
 
 namespace mnemora {
@@ -22,6 +23,7 @@ CardListView::CardListView(QWidget* parent) : QAbstractItemView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideRight);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setItemDelegate(new CardRowDelegate(this));
 }
 
 void CardListView::setModel(QAbstractItemModel* model) {
