@@ -1,12 +1,15 @@
 // Large sets through the whole program, opened as a user opens them from the
-// main window: a set of one line of many megabytes in both windows.
+// main window: a set of one line of many megabytes in both windows, and the
+// memory of a million cards given back when the windows that held it close.
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <string>
 
 #include "app/childhost.h"
+#include "cards/pages.h"
 #include "cards/setfile.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
@@ -20,6 +23,19 @@ namespace mnemora::testing {
 namespace {
 
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
+// What the system counts as the program's memory.
+std::size_t ResidentBytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return static_cast<std::size_t>(kb) * 1024;
+}
 
 class LargeSetTest : public AppTest {
  protected:
@@ -76,6 +92,29 @@ TEST_F(LargeSetTest, ASetOfOneHugeLineOpensWholeInBothWindows) {
   TFormStudySet& study = OpenIn<TFormStudySet>("ButtonStudy", path);
   EXPECT_EQ(study.windowTitle(), "Studying huge.qcd");
   EXPECT_EQ(TotalCards(study), "1");
+}
+
+TEST_F(LargeSetTest, ClosedWindowsGiveTheMemoryOfTheirSetsBack) {
+  std::string file;
+  for (int i = 0; i < 1'000'000; ++i) {
+    file += "card+" + std::to_string(i) + "+-%3D-+the+back+of+card+" + std::to_string(i) + "\r\n";
+  }
+  const std::string path = dir.File("million.qcd");
+  WriteBytes(path, file);
+  file = std::string();
+  const std::size_t before = ResidentBytes();
+
+  EXPECT_EQ(CardsOf(OpenIn<TFormNewSet>("ButtonNew", path)).Count(), 1'000'000);
+  EXPECT_EQ(TotalCards(OpenIn<TFormStudySet>("ButtonStudy", path)), "1000000");
+  // The sets took memory; the windows that held them close.
+  EXPECT_GT(ResidentBytes(), before + 100 * kMegabyte);
+  for (QMdiSubWindow* window : Children()) EXPECT_TRUE(window->close());
+  DeleteClosed();
+  EXPECT_TRUE(QTest::qWaitFor([] { return KeptPageBytes() == 0; }, 5000));
+#if !defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer holds freed memory back for a while.
+  EXPECT_LT(ResidentBytes(), before + 30 * kMegabyte);
+#endif
 }
 
 }  // namespace
