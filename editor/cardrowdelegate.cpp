@@ -14,6 +14,10 @@ namespace {
 // is cut regardless: the row would show nothing of them.
 constexpr std::size_t kMostWithoutWidth = 256;
 
+// A line this short costs next to nothing to lay out whole; only longer ones
+// are measured, so a set of short cards never needs the widths.
+constexpr std::size_t kAlwaysWhole = 256;
+
 }  // namespace
 
 RowAdvances::RowAdvances(const QFont& font) {
@@ -64,8 +68,10 @@ void CardRowDelegate::initStyleOption(QStyleOptionViewItem* option,
   option->index = index;
   option->features |= QStyleOptionViewItem::HasDisplay;
   const std::string_view line = cards->Line(index.row());
-  option->text =
-      RowText(line.substr(0, ShownBytes(line, AdvancesFor(option->font), option->rect.width())));
+  const std::size_t shown = line.size() <= kAlwaysWhole
+                                ? line.size()
+                                : ShownBytes(line, AdvancesFor(option->font), option->rect.width());
+  option->text = RowText(line.substr(0, shown));
   option->styleObject = nullptr;
 }
 
