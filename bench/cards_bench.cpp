@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,13 +116,17 @@ void BM_QtFromPercentEncoding(benchmark::State& state) {
 }
 BENCHMARK(BM_QtFromPercentEncoding)->Unit(benchmark::kMillisecond);
 
-// Set files of each size, written once.
-const std::string& SetFile(int cards) {
+// Set files, each written once under its name.
+const std::string& SetFileNamed(const std::string& name, const std::function<std::string()>& make) {
   static testing::TempDir dir;
-  static std::map<int, std::string> paths;
-  auto [at, made] = paths.try_emplace(cards, dir.File(std::to_string(cards) + ".qcd"));
-  if (made) testing::WriteBytes(at->second, RealisticSetFile(cards));
+  static std::map<std::string, std::string> paths;
+  auto [at, made] = paths.try_emplace(name, dir.File(name + ".qcd"));
+  if (made) testing::WriteBytes(at->second, make());
   return at->second;
+}
+
+const std::string& SetFile(int cards) {
+  return SetFileNamed(std::to_string(cards), [cards] { return RealisticSetFile(cards); });
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
@@ -139,6 +144,38 @@ void BM_StudyOpen(benchmark::State& state) {
   if (session.Fields().TotalCards != state.range(0)) state.SkipWithError("cards missing");
 }
 BENCHMARK(BM_StudyOpen)->Apply(Sizes);
+
+// The same for a set of one card line of 1 MB to 100 MB, and for the same
+// bytes in short cards.
+void OpenAgain(benchmark::State& state, const std::string& path, int cards) {
+  testing::FakeStudyView view;
+  StudySession session(view);
+  session.ButtonLoadSetClick(path);
+  for (auto _ : state) session.ButtonLoadSetClick(path);
+  if (cards > 0 && session.Fields().TotalCards != cards) state.SkipWithError("not one card");
+}
+
+void FileSizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1'000'000)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+}
+
+void BM_StudyOpenOneLine(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  OpenAgain(
+      state,
+      SetFileNamed("one line " + std::to_string(bytes), [bytes] { return OneLineSetFile(bytes); }),
+      1);
+}
+BENCHMARK(BM_StudyOpenOneLine)->Apply(FileSizes);
+
+void BM_StudyOpenShortCards(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  OpenAgain(state,
+            SetFileNamed("short cards " + std::to_string(bytes),
+                         [bytes] { return SetFileOfSize(bytes); }),
+            0);
+}
+BENCHMARK(BM_StudyOpenShortCards)->Apply(FileSizes);
 
 // The editor's save: the lines it holds encoded and written, checked, flushed
 // to disk and renamed over the old file.

@@ -26,6 +26,14 @@ class LineMaker {
     return line;
   }
 
+  std::string LongLine(std::size_t bytes, LongText text) {
+    std::string line = Side(Uniform(5, 15));
+    line += " -=- ";
+    const std::size_t back = bytes > line.size() ? bytes - line.size() : 1;
+    line += text == LongText::Words ? Side(back) : Run(back);
+    return line;
+  }
+
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   std::size_t Pick(std::size_t count) {
@@ -34,17 +42,24 @@ class LineMaker {
   bool Chance(int percent) { return Uniform(1, 100) <= percent; }
 
   // Words up to exactly `size` bytes.
-  std::string Side(int size) {
+  std::string Side(std::size_t size) {
     std::string text;
-    while (static_cast<int>(text.size()) < size) {
+    while (text.size() < size) {
       if (!text.empty()) text += Chance(1) ? "\r\n" : " ";
       const int word = Uniform(2, 10);
       for (int i = 0; i < word; ++i) text += Letter(i == 0);
       if (Chance(12)) text += kPunctuation[Pick(kPunctuation.size())];
     }
-    text.resize(static_cast<std::size_t>(size));
+    text.resize(size);
     // A cut must not leave half a line break behind.
     if (text.back() == '\r') text.back() = 'e';
+    return text;
+  }
+
+  // Letters, some of them accented, and nothing else.
+  std::string Run(std::size_t size) {
+    std::string text(size, ' ');
+    for (char& c : text) c = Letter(false);
     return text;
   }
 
@@ -57,6 +72,15 @@ class LineMaker {
   std::mt19937 random_;
 };
 
+std::string FileOf(const std::vector<std::string>& lines) {
+  std::string file;
+  for (const std::string& line : lines) {
+    file += EncodeSetLine(line);
+    file += "\r\n";
+  }
+  return file;
+}
+
 }  // namespace
 
 std::vector<std::string> RealisticCardLines(int cards, std::uint32_t seed) {
@@ -68,12 +92,7 @@ std::vector<std::string> RealisticCardLines(int cards, std::uint32_t seed) {
 }
 
 std::string RealisticSetFile(int cards, std::uint32_t seed) {
-  std::string file;
-  for (const std::string& line : RealisticCardLines(cards, seed)) {
-    file += EncodeSetLine(line);
-    file += "\r\n";
-  }
-  return file;
+  return FileOf(RealisticCardLines(cards, seed));
 }
 
 std::vector<std::string> CardLinesOfFileSize(std::size_t bytes, std::uint32_t seed) {
@@ -85,6 +104,42 @@ std::vector<std::string> CardLinesOfFileSize(std::size_t bytes, std::uint32_t se
     size += EncodeSetLine(lines.back()).size() + 2;
   }
   return lines;
+}
+
+}  // namespace mnemora::bench
+
+namespace mnemora::bench {
+
+std::string SetFileOfSize(std::size_t bytes, std::uint32_t seed) {
+  return FileOf(CardLinesOfFileSize(bytes, seed));
+}
+
+std::string LongCardLine(std::size_t bytes, LongText text, std::uint32_t seed) {
+  return LineMaker(seed).LongLine(bytes, text);
+}
+
+std::string SetFileWithLongCards(int cards, std::size_t bytes, int long_cards) {
+  std::vector<std::string> lines = RealisticCardLines(cards);
+  // Two long cards, one of each kind, stand for all: they take long to make.
+  const std::string encoded[] = {EncodeSetLine(LongCardLine(bytes, LongText::Words)),
+                                 EncodeSetLine(LongCardLine(bytes, LongText::Unbroken))};
+  const int first = (cards - long_cards) / 2;
+  std::string file;
+  for (int i = 0; i < cards; ++i) {
+    const bool long_card = i >= first && i < first + long_cards;
+    file += long_card ? encoded[i % 2] : EncodeSetLine(lines[static_cast<std::size_t>(i)]);
+    file += "\r\n";
+  }
+  return file;
+}
+
+std::string OneLineSetFile(std::size_t bytes, LongText text) {
+  std::string line = EncodeSetLine(LongCardLine(bytes, text));
+  // Cut to size between escapes: what is left is still a card line.
+  std::size_t end = bytes - 2;
+  while (end > 2 && (line[end - 1] == '%' || line[end - 2] == '%')) --end;
+  line.resize(end);
+  return line + "\r\n";
 }
 
 }  // namespace mnemora::bench

@@ -12,6 +12,11 @@
 //                                 shown and the event loop idle
 //   window_driver bare            the same for a bare Qt program with an empty
 //                                 QMainWindow
+//   window_driver editor-memory|study-memory <path> <windows>
+//                                 that many windows open the set one after the
+//                                 other, each closed before the next: the
+//                                 resident memory before and after, and the
+//                                 opens in a new window
 //
 // Start-up prints the wall clock (CLOCK_REALTIME, in nanoseconds) at the moment
 // the event loop first waits; the caller notes the clock before starting it.
@@ -22,6 +27,7 @@
 #include <QMainWindow>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -101,6 +107,56 @@ int Study(const char* path, bool again) {
   return 0;
 }
 
+// The resident memory of the process in megabytes, as /proc shows it.
+double ResidentMb() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return static_cast<double>(kb) / 1024;
+}
+
+// Windows that open the set one after the other, each closed before the next
+// opens, as a user works through sets: the memory with no set open, each
+// window's open from the second on, and the memory once the last has gone.
+int Memory(const char* path, int windows, bool study) {
+  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
+  {
+    TFormNewSet empty(nullptr, QStringLiteral("FlashCardSet0"));
+    empty.show();
+    Settle();
+  }
+  Settle();
+  std::printf("rss_no_set %.1f\n", ResidentMb());
+  for (int i = 0; i < windows; ++i) {
+    std::unique_ptr<QWidget> window;
+    Steps steps;
+    if (study) {
+      auto form = std::make_unique<TFormStudySet>(nullptr);
+      form->show();
+      form->ButtonLoadSetClick();
+      window = std::move(form);
+    } else {
+      auto form = std::make_unique<TFormNewSet>(nullptr, QStringLiteral("FlashCardSet1"));
+      form->show();
+      form->ButtonLoadSetClick();
+      window = std::move(form);
+    }
+    Settle();
+    if (i > 0) steps.Report("open_in_new_window");
+    // A closed window deletes itself, as Qt does it: later.
+    window.release()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+  }
+  std::printf("rss_closed %.1f\n", ResidentMb());
+  return 0;
+}
+
 // Prints the wall clock the first time the event loop waits, and ends the loop.
 void QuitWhenIdle() {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
@@ -139,10 +195,18 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   if (std::strcmp(mode, "startup") == 0) return mnemora::bench::Startup(argc, argv);
   if (std::strcmp(mode, "bare") == 0) return mnemora::bench::Bare(argc, argv);
+  if ((std::strcmp(mode, "editor-memory") == 0 || std::strcmp(mode, "study-memory") == 0) &&
+      argc == 4) {
+    QApplication app(argc, argv);
+    return mnemora::bench::Memory(argv[2], std::atoi(argv[3]), mode[0] == 's');
+  }
   const bool editor = std::strcmp(mode, "editor") == 0;
   const bool once = argc == 4 && std::strcmp(argv[3], "once") == 0;
   if ((!editor && std::strcmp(mode, "study") != 0) || (argc != 3 && !once)) {
-    std::fprintf(stderr, "usage: %s editor|study <path> [once] | startup | bare\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s editor|study <path> [once] | editor-memory|study-memory <path> "
+                 "<windows> | startup | bare\n",
+                 argv[0]);
     return 2;
   }
   QApplication app(argc, argv);

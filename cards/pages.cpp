@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace mnemora {
 namespace {
@@ -47,8 +48,26 @@ class BlockCache {
     return block.start;
   }
 
+  std::size_t Kept() {
+    std::lock_guard lock(mutex_);
+    return kept_;
+  }
+
+  // Unmaps every kept block; the unmapping happens outside the lock.
+  void Release() {
+    std::array<Block, kLimit / kHugePage> blocks;
+    std::size_t count = 0;
+    {
+      std::lock_guard lock(mutex_);
+      blocks = blocks_;
+      count = std::exchange(count_, 0);
+      kept_ = 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) ::munmap(blocks[i].start, blocks[i].length);
+  }
+
   // Keeps the block unless that would keep too much. Its memory stays the
-  // program's only until the system needs it elsewhere.
+  // program's until the system needs it elsewhere or Release gives it back.
   bool Keep(void* start, std::size_t length) {
     std::lock_guard lock(mutex_);
     if (count_ == blocks_.size() || kept_ + length > kLimit) return false;
@@ -94,6 +113,10 @@ void* AllocatePages(std::size_t size) {
   ::madvise(block, length, MADV_HUGEPAGE);
   return block;
 }
+
+std::size_t KeptPageBytes() noexcept { return cache.Kept(); }
+
+void ReleaseKeptPages() noexcept { cache.Release(); }
 
 void FreePages(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;

@@ -14,8 +14,15 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Throws std::bad_alloc. Blocks of kHugePage bytes and more are aligned to kHugePage.
 void* AllocatePages(std::size_t size);
-// `size` is the size the block was allocated with.
+// `size` is the size the block was allocated with. Large blocks are kept for
+// the next allocation, until ReleaseKeptPages.
 void FreePages(void* block, std::size_t size) noexcept;
+// The bytes of freed blocks kept for the next allocation: memory the program
+// still holds although no set uses it.
+std::size_t KeptPageBytes() noexcept;
+// Gives the kept blocks back to the system. Worth it once no set is about to
+// be opened again: a window that held one has gone.
+void ReleaseKeptPages() noexcept;
 // One block, freed with its owner.
 class PageBlock {
  public:

@@ -207,11 +207,48 @@ void DecodeScratch::Fit(std::size_t size) {
   room_ = size;
 }
 
+namespace {
+
+// A line longer than this is decoded a piece at a time where it stands: the
+// scratch then stays the size of a piece, where a line of 100 MB took 125 MB
+// more memory, every page of it touched for the first time.
+constexpr std::size_t kLongLine = std::size_t{128} << 10;
+
+bool DecodeLongLine(std::string_view& line, DecodeScratch& scratch, Kernel kernel) {
+  // Checked whole before any piece changes, so that a fault leaves it as read.
+  if (!EscapesArePlain(line)) return false;
+  char* const start = const_cast<char*>(line.data());
+  char* out = start;
+  std::size_t from = 0;
+  while (from < line.size()) {
+    std::size_t to = std::min(line.size(), from + kLongLine);
+    // Only a "%" starts an escape: a piece ends after its two digits.
+    while (to < line.size() && (line[to - 1] == '%' || line[to - 2] == '%')) --to;
+    const std::string_view piece(start + from, to - from);
+#if defined(__x86_64__)
+    if (kernel == Kernel::Vector) {
+      out = x86::DecodePlain(piece, scratch, out);
+      from = to;
+      continue;
+    }
+#endif
+    (void)kernel;
+    out = DecodeChecked(piece, out);
+    from = to;
+  }
+  if (out < start + line.size()) *out = '\n';
+  line = {start, static_cast<std::size_t>(out - start)};
+  return true;
+}
+
+}  // namespace
+
 bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch, Kernel kernel) {
   if (lines.empty()) return true;
   const char* start = lines.front().data();
   const std::size_t size =
       static_cast<std::size_t>(lines.back().data() + lines.back().size() - start);
+  if (lines.size() == 1 && size > kLongLine) return DecodeLongLine(lines.front(), scratch, kernel);
 #if defined(__x86_64__)
   // The kernel counts in 32 bits; a run that long is one line anyway.
   if (kernel == Kernel::Vector && size < (std::size_t{1} << 32) - 64) {

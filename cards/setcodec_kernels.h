@@ -15,5 +15,9 @@ bool Supported();
 char* EncodeLines(std::span<const std::string_view> lines, std::string_view after, char* out,
                   std::string_view* placed);
 bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch);
+// Decodes text whose escapes are all plain and which ends between escapes to
+// `out`, which may lie anywhere before the text or at its start; reads up to
+// two blocks past the text. Returns the end of the decoded text.
+char* DecodePlain(std::string_view text, DecodeScratch& scratch, char* out);
 
 }  // namespace mnemora::codec::x86

@@ -318,6 +318,15 @@ MNEMORA_VECTOR bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScra
   return true;
 }
 
+MNEMORA_VECTOR char* DecodePlain(std::string_view text, DecodeScratch& scratch, char* out) {
+  scratch.Fit(text.size());
+  std::size_t out_size = 0;
+  DecodeToScratch(text.data(), text.data() + text.size(), scratch.Text(), scratch.Places(),
+                  &out_size);
+  std::memmove(out, scratch.Text(), out_size);
+  return out + out_size;
+}
+
 }  // namespace mnemora::codec::x86
 
 #endif

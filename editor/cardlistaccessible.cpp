@@ -8,10 +8,14 @@
 #include <map>
 #include <mutex>
 
+#include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 
 namespace mnemora {
 namespace {
+
+// The characters of a row's card that its name holds at most.
+constexpr std::size_t kLongestName = 1000;
 
 // One row of the list. It names a row, not a card: after a delete or a move the
 // row holds another card, and a screen reader asks for its text again.
@@ -36,7 +40,16 @@ class AccessibleCardRow final : public QAccessibleInterface {
 
   QString text(QAccessible::Text kind) const override {
     if (kind != QAccessible::Name || !isValid()) return {};
-    return Index().data(Qt::DisplayRole).toString();
+    const auto* cards = qobject_cast<const CardListModel*>(view_->model());
+    if (cards == nullptr) return Index().data(Qt::DisplayRole).toString();
+    // A row names its card as far as a listener would follow it; the whole
+    // card is in the text boxes once the row is chosen. Naming all of a card of
+    // a megabyte cost as much as painting it did.
+    const std::string_view line = cards->Line(row_);
+    const std::size_t named = RowBytes(line, kLongestName);
+    QString name = RowText(line.substr(0, named));
+    if (named < line.size()) name += QChar(0x2026);
+    return name;
   }
   void setText(QAccessible::Text, const QString&) override {}
 

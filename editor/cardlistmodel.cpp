@@ -6,6 +6,7 @@
 
 #include "cards/errors.h"
 #include "cards/setfile.h"
+#include "editor/rowsearch.h"
 #include "platform/boxtext.h"
 #include "platform/win1252.h"
 
@@ -48,6 +49,7 @@ void CardListModel::DropDeletedLines() {
   live.Reserve(Count());
   for (const int line : rows_) live.Add(lines_.Text(line));
   lines_ = std::move(live);
+  firsts_ = {};
   std::iota(rows_.begin(), rows_.end(), 0);
 }
 
@@ -69,6 +71,7 @@ void CardListModel::Move(int from, int to) {
 void CardListModel::Replace(LineList lines) {
   beginResetModel();
   std::swap(lines_, lines);
+  firsts_ = {};
   rows_.resize(static_cast<std::size_t>(lines_.Count()));
   std::iota(rows_.begin(), rows_.end(), 0);
   endResetModel();
@@ -82,6 +85,26 @@ void CardListModel::SaveToFile(const std::string& path) const {
   texts.reserve(rows_.size());
   for (const int line : rows_) texts.push_back(lines_.Text(line));
   SaveSetFile(texts, path);
+}
+
+int CardListModel::FindRow(const RowPrefix& prefix, int from) const {
+  const int count = Count();
+  if (count == 0) return -1;
+  from = std::clamp(from, 0, count - 1);
+  const std::span<const std::string_view> texts = lines_.Texts();
+  // Lines added since the last search get their first bytes now.
+  for (std::size_t line = firsts_.size(); line < texts.size(); ++line) {
+    firsts_.push_back(texts[line].empty() ? 0 : static_cast<unsigned char>(texts[line].front()));
+  }
+  const auto find = [&](int first, int end) {
+    for (int row = first; row < end; ++row) {
+      const auto line = static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)]);
+      if (prefix.MayStart(firsts_[line]) && prefix.Starts(texts[line])) return row;
+    }
+    return -1;
+  };
+  const int found = find(from, count);
+  return found >= 0 ? found : find(0, from);
 }
 
 QModelIndex CardListModel::index(int row, int column, const QModelIndex& parent) const {
@@ -115,6 +138,14 @@ QString RowText(std::string_view line) {
     }
   }
   return text;
+}
+
+std::size_t RowBytes(std::string_view line, std::size_t characters) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < characters && i < line.size(); ++n) {
+    i += line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n' ? 2 : 1;
+  }
+  return i;
 }
 
 }  // namespace mnemora

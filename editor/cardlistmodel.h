@@ -9,6 +9,8 @@
 
 namespace mnemora {
 
+class RowPrefix;
+
 // The editor's card lines as a list model. The lines stay Windows-1252 bytes in
 // one LineList; a row becomes a QString only when a view asks for it, which it
 // does for the rows it paints, so a million cards cost no more than their bytes.
@@ -35,6 +37,9 @@ class CardListModel final : public QAbstractListModel {
   // Writes the set file of the lines in row order, each encoded straight from
   // where the list keeps it: the set never exists twice, encoded and not.
   void SaveToFile(const std::string& path) const;
+  // The first row from `from` on whose text starts with the prefix, going on
+  // from the first row after the last; -1 when none does.
+  int FindRow(const RowPrefix& prefix, int from) const;
 
   // Asked for each row painted and each row the selection is checked against,
   // so it skips the base class's checks through the other virtual calls.
@@ -52,11 +57,18 @@ class CardListModel final : public QAbstractListModel {
 
   LineList lines_;
   std::vector<int> rows_;  // row -> line of lines_
+  // The first byte of each line of lines_ (0 for an empty one), as far as a
+  // search has needed them: a search looks at a byte a row instead of at a
+  // line of the set's memory a row.
+  mutable std::vector<unsigned char> firsts_;
 };
 
 // A card line as one row of text: each line break becomes a visible mark, so a
 // card of several lines still takes one row.
 QString RowText(std::string_view line);
+// How many bytes of the line its row's first `characters` characters take; a
+// line break is one character.
+std::size_t RowBytes(std::string_view line, std::size_t characters);
 
 inline constexpr char16_t kLineBreakMark = u'\u21B5';
 

@@ -1,6 +1,7 @@
 #include "editor/cardlistview.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <algorithm>
 
 #include "editor/cardlistaccessible.h"
+#include "editor/cardlistmodel.h"
+#include "editor/cardrowdelegate.h"
+#include "editor/rowsearch.h"
 
 namespace mnemora {
 
@@ -19,6 +23,7 @@ CardListView::CardListView(QWidget* parent) : QAbstractItemView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideRight);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setItemDelegate(new CardRowDelegate(this));
 }
 
 void CardListView::setModel(QAbstractItemModel* model) {
@@ -129,6 +134,35 @@ void CardListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
       break;
   }
   verticalScrollBar()->setValue(top);  // the scroll bar keeps it within the list
+}
+
+void CardListView::keyboardSearch(const QString& search) {
+  const auto* cards = qobject_cast<const CardListModel*>(model());
+  if (cards == nullptr) {
+    QAbstractItemView::keyboardSearch(search);
+    return;
+  }
+  const int rows = Rows();
+  if (rows == 0) return;
+  // Qt's rule: letters typed within the keyboard interval of each other make
+  // one text, searched from the current row on; a new text, or the same
+  // letter again and again, starts from the row after it.
+  const QModelIndex current = currentIndex();
+  int start = current.isValid() ? current.row() : 0;
+  bool skip = false;
+  const bool timed = typed_time_.isValid();
+  const qint64 elapsed = timed ? typed_time_.restart() : 0;
+  if (!timed) typed_time_.start();
+  if (search.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
+    typed_ = search;
+    skip = current.isValid();
+  } else {
+    typed_ += search;
+  }
+  if (typed_.size() > 1 && typed_.count(typed_.back()) == typed_.size()) skip = true;
+  if (skip) start = start < rows - 1 ? start + 1 : 0;
+  const int found = cards->FindRow(RowPrefix(typed_), start);
+  if (found >= 0) setCurrentIndex(model()->index(found, 0, rootIndex()));
 }
 
 QModelIndex CardListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {

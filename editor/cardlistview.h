@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 namespace mnemora {
@@ -37,6 +38,10 @@ class CardListView final : public QAbstractItemView {
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
+  // Finds the row Qt's item views would find for the letters typed, from the
+  // card lines' bytes: Qt's own search makes every row's text, half a second
+  // a key in a million cards.
+  void keyboardSearch(const QString& search) override;
 
  signals:
   void LineChosen(int row);
@@ -80,6 +85,9 @@ class CardListView final : public QAbstractItemView {
   bool keep_scroll_ = false;
   // Cleared while the program selects a row, which announces it once it is done.
   bool announce_ = true;
+  // The letters typed so far, and the time since the last one.
+  QString typed_;
+  QElapsedTimer typed_time_;
 };
 
 }  // namespace mnemora

@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 #include "platform/handlers.h"
+#include "platform/memory.h"
 #include "platform/pictures.h"
 
 namespace mnemora {
@@ -79,7 +80,8 @@ TFormNewSet::TFormNewSet(QWidget* owner, const QString& name)
   FormClose();
 }
 
-TFormNewSet::~TFormNewSet() = default;
+// The cards go with the list after this; their memory goes back to the system.
+TFormNewSet::~TFormNewSet() { ReturnFreedMemoryLater(); }
 
 void TFormNewSet::BuildCardControls() {
   MemoFCFront = MakeControl<CardTextBox>(this, "MemoFCFront", QRect(16, 16, 169, 89));

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 #include "platform/handlers.h"
+#include "platform/memory.h"
 #include "platform/pictures.h"
 #include "study/studyoptions.h"
 #include "study/studywindow_view.h"
@@ -83,7 +84,10 @@ TFormStudySet::TFormStudySet(QWidget* owner)
 }
 
 // The set goes with the window, however the window goes.
-TFormStudySet::~TFormStudySet() { session_.FormClose(); }
+TFormStudySet::~TFormStudySet() {
+  session_.FormClose();
+  ReturnFreedMemoryLater();
+}
 
 void TFormStudySet::BuildBoxes() {
   FrontLabel = MakeLabel(this, "FrontLabel", {8, 8}, QStringLiteral("Front"));

@@ -167,6 +167,37 @@ TEST(DecodeAdjacentTest, AnEscapeThatIsNotPlainLeavesTheWholeRunAsItWas) {
   }
 }
 
+// A line of several hundred kilobytes is decoded a piece at a time, its pieces
+// ending wherever its escapes put them; a spoilt escape anywhere in it, even
+// in its last piece, leaves all of it as read.
+TEST(DecodeAdjacentTest, ALongLineDecodesAsDecodeSetLineDoesOrStaysAsItWas) {
+  std::mt19937 random(5);
+  const std::string body = RandomEncodedLine(random, 200'000);
+  ASSERT_GT(body.size(), std::size_t{3} << 17);
+  for (const Kernel kernel : Kernels()) {
+    // Each shift moves the pieces' ends to other places among the escapes.
+    for (const std::string shift : {"", "a", "ab", "%41", "%41b"}) {
+      const std::string line = shift + body;
+      ReadLines read = Read(line + "\r\nnext+line\r\n");
+      codec::DecodeScratch scratch;
+      ASSERT_TRUE(codec::DecodeAdjacent(std::span(read.lines).first(1), scratch, kernel));
+      ASSERT_EQ(read.lines[0], DecodeSetLine(line)) << "shift " << shift.size();
+      EXPECT_EQ(read.lines[0].data()[read.lines[0].size()], '\n');
+      EXPECT_EQ(read.lines[1], "next+line");
+      for (const std::string spoiler : {"%%", "%4g"}) {
+        for (const std::size_t at : {std::size_t{0}, line.size() / 2, line.size() - 1}) {
+          std::string spoilt = line;
+          spoilt.insert(at, spoiler);
+          const std::string text = spoilt + "\r\n";
+          ReadLines kept = Read(text);
+          ASSERT_FALSE(codec::DecodeAdjacent(kept.lines, scratch, kernel)) << at;
+          ASSERT_EQ(std::string(kept.file.Text()), text);
+        }
+      }
+    }
+  }
+}
+
 TEST(AdjacentLinesTest, TakesLinesOneOrTwoLineEndsApartUpToTheSize) {
   ReadLines read = Read("ab\r\ncd\nef\rgh\r\n\r\nij");
   EXPECT_EQ(codec::AdjacentLines(read.lines, 100), 6u);
