@@ -7,6 +7,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cards/errors.h"
@@ -191,12 +192,14 @@ struct Fault {
 // The set as each way of opening leaves it before DecodeSetLines.
 enum class Origin { File, Added, WithRecords };
 
-class DecodeSetLinesRunTest : public ::testing::TestWithParam<Origin> {
+// Each way of opening, on each kernel.
+class DecodeSetLinesRunTest : public ::testing::TestWithParam<std::tuple<Origin, Kernel>> {
  protected:
   LineList Make(const std::vector<std::string>& lines, const std::string& path) {
-    if (GetParam() != Origin::File) {
+    const Origin origin = std::get<Origin>(GetParam());
+    if (origin != Origin::File) {
       LineList list = ListOf(lines);
-      if (GetParam() == Origin::WithRecords) AttachCards(list);
+      if (origin == Origin::WithRecords) AttachCards(list);
       return list;
     }
     std::mt19937 random(5);
@@ -205,6 +208,9 @@ class DecodeSetLinesRunTest : public ::testing::TestWithParam<Origin> {
     list.LoadFromFile(path);
     return list;
   }
+
+ private:
+  codec::KernelChoice kernel_{std::get<Kernel>(GetParam())};
 };
 
 // Sets large enough for many runs: the first failing line, wherever it falls,
@@ -284,7 +290,9 @@ TEST_P(DecodeSetLinesRunTest, DecodedLinesDecodeAgainWhereTheyNowStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, DecodeSetLinesRunTest,
-                         ::testing::Values(Origin::File, Origin::Added, Origin::WithRecords));
+                         ::testing::Combine(::testing::Values(Origin::File, Origin::Added,
+                                                              Origin::WithRecords),
+                                            ::testing::ValuesIn(Kernels())));
 
 TEST(DecodeSetLinesTest, RecordsKeepTheTextTheyWereMadeFrom) {
   LineList list = ListOf({"a+-=-+b%41", "c-=-+d"});
@@ -328,7 +336,6 @@ TEST(SaveSetFileTest, WritesWhatEncodeSetLinesAndSaveToFileWriteAndKeepsTheList)
   const std::string start = "\r\na+-%3D-+b\r\ncut\r\n";
   EXPECT_EQ(ReadBytes(dir.File("direct.qcd")).substr(0, start.size()), start);
 }
-
 
 // A save goes to the file a megabyte of encoded lines at a time: sets that
 // fill several such pieces, and lines larger than one, arrive whole and in order.

@@ -2,9 +2,13 @@
 #include <QPointer>
 #include <filesystem>
 
+#include <tuple>
+
+#include "cards/setcodec.h"
 #include "cards/setfile.h"
 #include "editor/cardrules.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/set_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora::testing {
@@ -373,6 +377,46 @@ TEST_F(FilesTest, OpenAnsweredYesWithACancelledSaveDialogStops) {
   EXPECT_EQ(Scripted().files.size(), 1u) << "no open dialog after the cancelled save";
   EXPECT_EQ(form->windowTitle(), "FlashCardSet1*");
 }
+
+class EditorEdgeFileTest
+    : public FilesTest,
+      public ::testing::WithParamInterface<std::tuple<SetFileCase, codec::Kernel>> {};
+
+// Every edge case of a set file, on both kernels: the list shows every card
+// line, and Save Set As writes them as the program writes any set.
+TEST_P(EditorEdgeFileTest, OpensEveryCardLineAndSavesThemAgain) {
+  const auto& [file, kernel] = GetParam();
+  const codec::KernelChoice choice(kernel);
+  WriteBytes(dir.File("edge.qcd"), file.text);
+  Lines lines;
+  std::vector<std::string> encoded;
+  for (const std::string& line : LinesByTheRules(file.text)) {
+    lines.push_back(DecodeSetLine(line));
+    encoded.push_back(EncodeSetLine(lines.back()));
+  }
+
+  Choose(Path("edge.qcd"));
+  Click("ButtonLoadSet");
+  ASSERT_TRUE(Scripted().messages.empty()) << Scripted().messages[0].text.toStdString();
+  EXPECT_EQ(form->windowTitle(), "edge.qcd");
+  EXPECT_EQ(Model()->Count(), static_cast<int>(lines.size()));
+  EXPECT_TRUE(ListLines() == lines);
+  EXPECT_FALSE(form->grab().isNull());
+  Choose(Path("saved.qcd"));
+  Click("btnSaveAs");
+  EXPECT_TRUE(Scripted().messages.empty());
+  EXPECT_TRUE(ReadBytes(dir.File("saved.qcd")) == JoinLines(encoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EditorEdgeFileTest,
+                         ::testing::Combine(::testing::ValuesIn(EdgeSetFiles()),
+                                            ::testing::Values(codec::Kernel::Portable,
+                                                              codec::Kernel::Vector)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name +
+                                  (std::get<1>(info.param) == codec::Kernel::Portable ? "_Portable"
+                                                                                      : "_Vector");
+                         });
 
 }  // namespace
 }  // namespace mnemora::testing

@@ -2,8 +2,12 @@
 // script: what the user is asked, and what the window shows afterwards.
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
+#include "cards/flashcard.h"
+#include "cards/setcodec.h"
 #include "tests/study/study_window_fixture.h"
+#include "tests/support/set_files.h"
 
 namespace mnemora::testing {
 namespace {
@@ -194,6 +198,51 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Invalid URL encoded character (%G1) at position 3.");
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class StudyEdgeFileTest
+    : public StudyWindowTest,
+      public ::testing::WithParamInterface<std::tuple<SetFileCase, codec::Kernel>> {};
+
+// Every edge case of a set file, on both kernels: the window counts its cards,
+// asks the first one and takes its answer.
+TEST_P(StudyEdgeFileTest, OpensWithEveryCardAndAsksTheFirst) {
+  const auto& [file, kernel] = GetParam();
+  const codec::KernelChoice choice(kernel);
+  const std::string path = dir.File("edge.qcd");
+  WriteBytes(path, file.text);
+  std::vector<std::string> cards;
+  for (const std::string& line : LinesByTheRules(file.text)) cards.push_back(DecodeSetLine(line));
+
+  Open(path);
+  ASSERT_TRUE(Scripted().messages.empty()) << Scripted().messages[0].text.toStdString();
+  EXPECT_EQ(form->windowTitle(), "Studying edge.qcd");
+  EXPECT_EQ(Caption("LabelTotalCards"), QString::number(cards.size()));
+  Click("ButtonStart");
+  if (cards.empty()) {
+    ASSERT_EQ(Scripted().messages.size(), 1u);
+    EXPECT_EQ(Scripted().messages[0].text, "Please load a set");
+    return;
+  }
+  // The back is shown and the front asked.
+  const FlashCard first = ParseCardLine(cards[0]);
+  EXPECT_EQ(Box("MemoFCBack").Text(), first.Back);
+  Box("MemoFCFront").SetText(first.Front);
+  Enter("MemoFCFront");
+  EXPECT_EQ(Status(), "Right!");
+  EXPECT_EQ(Box("SmallFCFront").Text(), first.Front);
+  EXPECT_EQ(Box("SmallFCBack").Text(), first.Back);
+  EXPECT_TRUE(Scripted().messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StudyEdgeFileTest,
+                         ::testing::Combine(::testing::ValuesIn(EdgeSetFiles()),
+                                            ::testing::Values(codec::Kernel::Portable,
+                                                              codec::Kernel::Vector)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name +
+                                  (std::get<1>(info.param) == codec::Kernel::Portable ? "_Portable"
+                                                                                      : "_Vector");
+                         });
 
 }  // namespace
 }  // namespace mnemora::testing
