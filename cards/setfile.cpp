@@ -28,11 +28,11 @@ constexpr std::size_t kRunBytes = std::size_t{128} << 10;
 // A file is read in steps that the cache holds.
 constexpr std::size_t kReadStep = std::size_t{256} << 10;
 
-// Decodes one line where it stands, or throws the DecodeError of its first
-// malformed escape without changing it.
-void DecodeInPlace(std::string_view& line) {
+// Decodes line `index` of a list where it stands, or throws the DecodeError of
+// its first malformed escape without changing it.
+void DecodeInPlace(std::string_view& line, std::size_t index) {
   if (const auto fault = codec::FindDecodeFault(line)) {
-    throw DecodeError(codec::DecodeFaultMessage(line, *fault));
+    throw DecodeError(codec::DecodeFaultMessage(line, *fault), index);
   }
   char* start = const_cast<char*>(line.data());
   char* end = codec::DecodeChecked(line, start);
@@ -210,9 +210,10 @@ void DecodeSetLines(LineList& list) {
     PageBlock block = BlockFor(lines, 1, "\n");
     char* out = block.data();
     try {
-      for (std::string_view& line : lines) {
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view& line = lines[i];
         if (const auto fault = codec::FindDecodeFault(line)) {
-          throw DecodeError(codec::DecodeFaultMessage(line, *fault));
+          throw DecodeError(codec::DecodeFaultMessage(line, *fault), i);
         }
         char* end = codec::DecodeChecked(line, out);
         line = {out, static_cast<std::size_t>(end - out)};
@@ -239,10 +240,27 @@ void DecodeSetLines(LineList& list) {
     // Each run has shrunk towards its start, so the runs are apart now.
     list.adjacent_ = false;
     if (!codec::DecodeAdjacent(run, scratch)) {
-      for (std::string_view& line : run) DecodeInPlace(line);
+      for (std::size_t k = 0; k < n; ++k) DecodeInPlace(run[k], i + k);
     }
     i += n;
   }
+}
+
+LineList OpenSetFile(const std::string& path) {
+  LineList lines;
+  lines.LoadFromFile(path);
+  try {
+    DecodeSetLines(lines);
+  } catch (const DecodeError& e) {
+    if (!e.Line()) throw;
+    // The message names the escape by its place in the line; in a set of
+    // thousands of cards the user needs the line too, and the file. The first
+    // line ends as the error box would end it alone.
+    throw DecodeError(
+        std::string(e.what()) + ".\nIn " + path + ", line " + std::to_string(*e.Line() + 1),
+        *e.Line());
+  }
+  return lines;
 }
 
 void SaveSetFile(std::span<const std::string_view> lines, const std::string& path) {

@@ -22,8 +22,13 @@ std::string DecodeSetLine(std::string_view encoded);
 
 void EncodeSetLines(LineList& list);
 // Stops at the first line that fails: the lines before it are decoded, the rest
-// are left as read.
+// are left as read. The DecodeError tells which line failed.
 void DecodeSetLines(LineList& list);
+
+// The card lines of a set file, read and decoded. Throws FileError, or the
+// DecodeError of the first line that fails, which then names that line and the
+// file on a second line of its message.
+LineList OpenSetFile(const std::string& path);
 
 // Writes the set file of the card lines, each encoded and followed by CR LF, as
 // SaveToFile writes: the same as EncodeSetLines and SaveToFile on a copy of the

@@ -71,9 +71,7 @@ void StudySession::ButtonLoadSetClick(const std::optional<std::string>& chosen_p
   Initialize();
   // Read into a list of its own, so a file that fails to decode leaves an empty
   // set rather than lines without cards.
-  LineList set;
-  set.LoadFromFile(*chosen_path);
-  DecodeSetLines(set);
+  LineList set = OpenSetFile(*chosen_path);
   const int total = AttachCards(set);
   *f_.CardList = std::move(set);
   f_.TotalCards = total;

@@ -13,6 +13,7 @@
 #include "cards/errors.h"
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
+#include "cards/setcodec.h"
 #include "cards/setfile.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -117,6 +118,7 @@ TEST(OpenFaultTest, AHundredMegabyteLineIsACardLikeAnyOther) {
 struct BadLineCase {
   std::string file;
   std::string message;
+  std::size_t line;                // the one that failed, from 0
   std::vector<std::string> lines;  // as the list holds them afterwards
 };
 
@@ -134,6 +136,7 @@ TEST_P(BadLineTest, DecodingStopsThereWithItsMessage) {
     ADD_FAILURE() << "decoded";
   } catch (const DecodeError& e) {
     EXPECT_EQ(std::string(e.what()), GetParam().message);
+    EXPECT_EQ(e.Line(), GetParam().line);
   }
   std::vector<std::string> lines;
   for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.Text(i));
@@ -145,16 +148,50 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadLineTest,
     ::testing::Values(BadLineCase{"%G1+-%3D-+a\r\nb+-%3D-+c\r\nd+-%3D-+e\r\n",
                                   "Invalid URL encoded character (%G1) at position 1",
+                                  0,
                                   {"%G1+-%3D-+a", "b+-%3D-+c", "d+-%3D-+e"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d%2\r\ne+-%3D-+f\r\n",
                                   "Error decoding URL style (%XX) encoded string at position 10",
+                                  1,
                                   {"a -=- b", "c+-%3D-+d%2", "e+-%3D-+f"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d\r\ne+-%3D-+f%\r\n",
                                   "Error decoding URL style (%XX) encoded string at position 10",
+                                  2,
                                   {"a -=- b", "c -=- d", "e+-%3D-+f%"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d\r\ne+-%3D-+%e\xE9",
                                   "Invalid URL encoded character (%e\xC3\xA9) at position 9",
+                                  2,
                                   {"a -=- b", "c -=- d", "e+-%3D-+%e\xE9"}}));
+
+// In a set of a hundred thousand cards a bad escape is only found by its line:
+// the message of the open names the line and the file after the escape, on
+// both kernels, wherever the line falls.
+TEST(OpenSetFileTest, ADecodingErrorNamesTheFileAndTheLine) {
+  TempDir dir;
+  const std::string path = dir.File("big.qcd");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100000; ++i)
+    lines.push_back(EncodeSetLine("card " + std::to_string(i) + " -=- caf\xE9"));
+  for (const std::size_t bad : {std::size_t{0}, std::size_t{73511}, std::size_t{99999}}) {
+    std::vector<std::string> spoilt = lines;
+    spoilt[bad] += "%4";
+    WriteBytes(path, JoinLines(spoilt));
+    const std::string expected = "Error decoding URL style (%XX) encoded string at position " +
+                                 std::to_string(spoilt[bad].size() - 1) + ".\nIn " + path +
+                                 ", line " + std::to_string(bad + 1);
+    for (const codec::Kernel kernel : {codec::Kernel::Portable, codec::Kernel::Vector}) {
+      const codec::KernelChoice choice(kernel);
+      try {
+        OpenSetFile(path);
+        ADD_FAILURE() << "opened";
+      } catch (const DecodeError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+      }
+    }
+  }
+  WriteBytes(path, JoinLines(lines));
+  EXPECT_EQ(OpenSetFile(path).Count(), 100000);
+}
 
 }  // namespace
 }  // namespace mnemora

@@ -201,7 +201,8 @@ TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
   Choose(Path("bad.qcd"));
   Click("ButtonLoadSet");
   ASSERT_EQ(Scripted().messages.size(), 1u);
-  EXPECT_EQ(Scripted().messages[0].text, "Invalid URL encoded character (%zz) at position 3.");
+  EXPECT_EQ(Scripted().messages[0].text, "Invalid URL encoded character (%zz) at position 3.\nIn " +
+                                             Path("bad.qcd") + ", line 2.");
   EXPECT_EQ(ListLines(), (Lines{"a -=- b"}));
   EXPECT_EQ(State(), std::make_tuple(QString("good.qcd"), QString("good.qcd"), good, false));
 }

@@ -37,10 +37,12 @@ std::pair<std::string, std::string> Refused(const std::string& path) {
   return {path, "Cannot open file " + path + "."};
 }
 
+// The error box names the escape, then the file and the line.
 std::pair<std::string, std::string> Malformed(const TempDir& dir, const std::string& text,
-                                              const std::string& message) {
+                                              const std::string& message, int line) {
   WriteBytes(dir.File("bad.qcd"), text);
-  return {dir.File("bad.qcd"), message};
+  return {dir.File("bad.qcd"),
+          message + ".\nIn " + dir.File("bad.qcd") + ", line " + std::to_string(line) + "."};
 }
 
 const BadOpen kBadOpens[] = {
@@ -70,17 +72,17 @@ const BadOpen kBadOpens[] = {
     {"BadFirstLine",
      [](const TempDir& d) {
        return Malformed(d, "%G1+-%3D-+a\r\nb+-%3D-+c\r\n",
-                        "Invalid URL encoded character (%G1) at position 1.");
+                        "Invalid URL encoded character (%G1) at position 1", 1);
      }},
     {"BadMiddleLine",
      [](const TempDir& d) {
        return Malformed(d, "a+-%3D-+b\r\nc+-%3D-+d%2\r\ne+-%3D-+f\r\n",
-                        "Error decoding URL style (%XX) encoded string at position 10.");
+                        "Error decoding URL style (%XX) encoded string at position 10", 2);
      }},
     {"BadLastLine",
      [](const TempDir& d) {
        return Malformed(d, "a+-%3D-+b\r\nc+-%3D-+%e\xE9",
-                        "Invalid URL encoded character (%e\xC3\xA9) at position 9.");
+                        "Invalid URL encoded character (%e\xC3\xA9) at position 9", 2);
      }},
 };
 

@@ -109,7 +109,8 @@ TEST_F(OpenTest, AFileThatFailsToDecodeLeavesAnEmptySetNotHalfOfIt) {
   WriteBytes(path, "a+-%3D-+b\r\nbad%zz\r\nc+-%3D-+d\r\n");
   OpenPath(path);
   EXPECT_EQ(errors,
-            (std::vector<std::string>{"Invalid URL encoded character (%zz) at position 4"}));
+            (std::vector<std::string>{"Invalid URL encoded character (%zz) at position 4.\nIn " +
+                                      path + ", line 2"}));
   ExpectReset();
   EXPECT_EQ(view.caption, "Studying first.qcd");
   EXPECT_EQ(view.label_total, "3");

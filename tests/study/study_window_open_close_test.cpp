@@ -193,9 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 WriteBytes(path, "cat+-%3D-+chat\r\nab%G1\r\n");
                                 return path;
                               },
-                              [](const std::string&) {
-                                return QString(
-                                    "Invalid URL encoded character (%G1) at position 3.");
+                              [](const std::string& path) {
+                                return QString::fromStdString(
+                                    "Invalid URL encoded character (%G1) at position 3.\nIn " +
+                                    path + ", line 2.");
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
