@@ -103,9 +103,11 @@ std::optional<DecodeFault> FindDecodeFault(std::string_view encoded) {
     if (i + 1 < n && encoded[i + 1] == '%') {
       i += 2;
     } else if (i + 2 >= n) {
-      return DecodeFault{i, true};
+      return DecodeFault{i, DecodeFault::Kind::Truncated};
     } else if (!IsHex(encoded[i + 1]) || !IsHex(encoded[i + 2])) {
-      return DecodeFault{i, false};
+      return DecodeFault{i, DecodeFault::Kind::NotHex};
+    } else if (encoded[i + 1] == '0' && encoded[i + 2] == '0') {
+      return DecodeFault{i, DecodeFault::Kind::ZeroByte};
     } else {
       i += 3;
     }
@@ -115,8 +117,14 @@ std::optional<DecodeFault> FindDecodeFault(std::string_view encoded) {
 
 std::string DecodeFaultMessage(std::string_view encoded, DecodeFault fault) {
   const std::string position = std::to_string(fault.position + 1);
-  if (fault.truncated) {
-    return "Error decoding URL style (%XX) encoded string at position " + position;
+  switch (fault.kind) {
+    case DecodeFault::Kind::Truncated:
+      return "Error decoding URL style (%XX) encoded string at position " + position;
+    case DecodeFault::Kind::ZeroByte:
+      return "The escape %00 at position " + position +
+             " stands for a zero byte, which no card can hold";
+    case DecodeFault::Kind::NotHex:
+      break;
   }
   // The escape as it stands in the line, whose bytes may be any of the card's
   // own characters.
@@ -141,7 +149,8 @@ char* DecodeChecked(std::string_view encoded, char* out) {
   return out;
 }
 
-// Whether every "%" in the text has two hex digits after it, inside the text.
+// Whether every "%" in the text has two hex digits after it, inside the text,
+// and none of them is "%00".
 bool EscapesArePlain(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -150,7 +159,10 @@ bool EscapesArePlain(std::string_view text) {
   for (; p < end; ++p) {
     if ((must_be_hex & 1) != 0 && !IsHex(*p)) return false;
     must_be_hex >>= 1;
-    if (*p == '%') must_be_hex |= 3;
+    if (*p == '%') {
+      if (end - p > 2 && p[1] == '0' && p[2] == '0') return false;
+      must_be_hex |= 3;
+    }
   }
   return must_be_hex == 0;
 }

@@ -55,10 +55,16 @@ char* EncodeLines(std::span<const std::string_view> lines, std::string_view afte
                   std::string_view* placed = nullptr, Kernel kernel = CurrentKernel());
 
 // A malformed escape: where its "%" stands in the encoded line, counted from 0,
-// and whether the line ended before its two characters.
+// and what is wrong with it. "%00" is well formed, but no card holds the zero
+// byte it stands for and no set file the program writes holds it.
 struct DecodeFault {
+  enum class Kind {
+    Truncated,  // the line ends before its two characters
+    NotHex,     // its two characters are not both hex digits
+    ZeroByte    // it stands for a zero byte
+  };
   std::size_t position;
-  bool truncated;
+  Kind kind;
 };
 
 // The first malformed escape of an encoded line, if there is one.
@@ -96,7 +102,8 @@ class DecodeScratch {
 // text. The decoded lines may move towards the start of that stretch, each
 // still followed by a line end, and `lines` gets their new places; nothing else
 // may view that text. Returns false and changes nothing unless every "%" in the
-// lines is followed by two hex digits in the same line; "%%" goes that way too.
+// lines is followed by two hex digits in the same line, other than "00"; "%%"
+// goes that way too.
 bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch,
                     Kernel kernel = CurrentKernel());
 

@@ -81,6 +81,27 @@ class Fd {
 }
 [[noreturn]] void WriteFailed() { throw FileError("Stream write error"); }
 
+// A file that holds a zero byte is not a set file: no set file the program
+// writes holds one, nor does any card. Read up to it, it would lose all that
+// follows, and the next save would overwrite the file with what came before.
+// `before` is the file's text before the zero byte.
+[[noreturn]] void NotASetFile(const std::string& path, std::string_view before) {
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == '\n' && i > 0 && before[i - 1] == '\r') {
+      line_start = i + 1;  // the LF of a CR LF ends no line of its own
+    } else if (before[i] == '\r' || before[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  throw FileError("Not a set file: it holds a zero byte at position " +
+                  std::to_string(before.size() - line_start + 1) + ".\nIn " + path + ", line " +
+                  std::to_string(line) + ", byte " + std::to_string(before.size() + 1) +
+                  " of the file");
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -327,8 +348,8 @@ SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotOpen(path);
 
-  // Read in growing steps rather than trusting the size: a sparse file of
-  // gigabytes of zeros ends at its first byte, and a file may still grow.
+  // Read in growing steps rather than trusting the size: a file may still grow,
+  // and a sparse file of gigabytes of zeros is refused at its first zero byte.
   constexpr std::size_t kFirstStep = std::size_t{64} << 20;
   std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kFirstStep) + 1;
   SetFileText file{PageBlock(room + TextArena::kSlack), 0};
@@ -356,13 +377,13 @@ SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) CannotOpen(path);
     if (n == 0) break;
-    const void* zero = std::memchr(at, 0, static_cast<std::size_t>(n));
-    const std::size_t size = zero != nullptr
-                                 ? static_cast<std::size_t>(static_cast<const char*>(zero) - at)
-                                 : static_cast<std::size_t>(n);
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (const void* zero = std::memchr(at, 0, size)) {
+      const char* text = file.block.data();
+      NotASetFile(path, {text, static_cast<std::size_t>(static_cast<const char*>(zero) - text)});
+    }
     if (splitter) splitter->Split(at, at + size);
     file.size += size;
-    if (zero != nullptr) break;
   }
   if (splitter) splitter->Finish(file.block.data() + file.size);
   // The last line too is followed by a line end, as every stored text is.

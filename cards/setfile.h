@@ -55,9 +55,10 @@ struct SetFileText {
 // The lines' texts each followed by CR LF, in one block.
 SetFileText JoinLineViews(std::span<const std::string_view> lines);
 
-// Reads a whole regular file up to its first zero byte; throws FileError
-// "Cannot open file <path>" for anything that is not a readable regular file.
-// With `lines`, also splits the text into them, each step as it is read.
+// Reads a whole regular file; throws FileError "Cannot open file <path>" for
+// anything that is not a readable regular file, and refuses a file that holds a
+// zero byte, naming where, as soon as the read reaches it. With `lines`, also
+// splits the text into them, each step as it is read.
 SetFileText ReadSetFileText(const std::string& path, TextViews* lines = nullptr);
 std::string ReadSetFile(const std::string& path);
 // Replaces the file atomically: a temporary file in the same directory is

@@ -77,9 +77,12 @@ Outcome Run(std::string_view text, const std::string& path, codec::Kernel kernel
 }
 
 void CheckAgainstOneLineFunctions(std::string_view text, const Outcome& outcome) {
-  Check(outcome.read_error.empty(), "a file in memory can be read");
-  Check(outcome.read == SplitLines(text.substr(0, text.find('\0'))),
-        "reading splits the text up to its first zero byte");
+  const bool zero = text.find('\0') != std::string_view::npos;
+  Check(outcome.read_error.empty() != zero, "only a file with a zero byte is refused");
+  Check(!zero || outcome.read_error.starts_with("Not a set file: it holds a zero byte"),
+        "the refusal says why");
+  if (zero) return;
+  Check(outcome.read == SplitLines(text), "reading splits the text");
   if (!outcome.decode_error.empty()) return;
   Check(outcome.decoded == outcome.decoded_added, "lines as read and as added decode alike");
   Check(outcome.decoded.size() == outcome.read.size(), "every line is decoded");

@@ -144,8 +144,9 @@ TEST(DecodeAdjacentTest, DecodesEveryLineAsDecodeSetLineDoesWhereverItMoves) {
 TEST(DecodeAdjacentTest, AnEscapeThatIsNotPlainLeavesTheWholeRunAsItWas) {
   const std::vector<std::string> good = {"first+line+caf%E9", "%41%42%43+and+some+more+text+%3D",
                                          "third%0D%0Aline+-%3D-+back", "last+%FC%DF"};
-  // Wherever they stand, these leave an escape without two hex digits, or a "%%".
-  const std::vector<std::string> spoilers = {"%zz", "%4g", "%%", "%+1", "%\xE9\x41"};
+  // Wherever they stand, these leave an escape without two hex digits, a "%%"
+  // or an escape of a zero byte.
+  const std::vector<std::string> spoilers = {"%zz", "%4g", "%%", "%+1", "%\xE9\x41", "%00"};
   // These do so at the end of a line only.
   const std::vector<std::string> endings = {"%", "%4"};
   std::mt19937 random(3);
@@ -226,7 +227,7 @@ TEST_P(DecodeSetLinesRunTest, TheFirstBadLineStopsItWhereverItFalls) {
     decoded.push_back(DecodeSetLine(good.back()));
   }
   const std::vector<Fault> faults = {
-      {"truncated", "%4"}, {"not hex", "%4x"}, {"blank digit", "%+4"}};
+      {"truncated", "%4"}, {"not hex", "%4x"}, {"blank digit", "%+4"}, {"zero byte", "%00"}};
   for (const int bad_line : {0, 1, 2500, 3999}) {
     for (const Fault& fault : faults) {
       std::vector<std::string> lines = good;
@@ -289,10 +290,17 @@ TEST_P(DecodeSetLinesRunTest, DecodedLinesDecodeAgainWhereTheyNowStand) {
   EXPECT_EQ(Lines(list), texts);
 }
 
+std::string RunTestName(const ::testing::TestParamInfo<std::tuple<Origin, Kernel>>& info) {
+  static const char* const kOrigins[] = {"File", "Added", "WithRecords"};
+  return std::string(kOrigins[static_cast<int>(std::get<Origin>(info.param))]) +
+         (std::get<Kernel>(info.param) == Kernel::Portable ? "_Portable" : "_Vector");
+}
+
 INSTANTIATE_TEST_SUITE_P(Origins, DecodeSetLinesRunTest,
                          ::testing::Combine(::testing::Values(Origin::File, Origin::Added,
                                                               Origin::WithRecords),
-                                            ::testing::ValuesIn(Kernels())));
+                                            ::testing::ValuesIn(Kernels())),
+                         RunTestName);
 
 TEST(DecodeSetLinesTest, RecordsKeepTheTextTheyWereMadeFrom) {
   LineList list = ListOf({"a+-=-+b%41", "c-=-+d"});

@@ -1,7 +1,8 @@
-// Set files that are huge, hollow or damaged: each is read at once, with memory
-// bounded by what the file holds before its first zero byte, and each gives the
-// lines or the error it should. Every read runs in a child with a deadline, so
-// a hang fails the test, and the child's own memory and read counters are clean.
+// Set files that are huge, hollow or damaged: each is read or refused at once,
+// with memory bounded by what the file holds up to its first zero byte, and
+// each gives the lines or the error it should. Every read runs in a child with
+// a deadline, so a hang fails the test, and the child's own memory and read
+// counters are clean.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,7 +72,9 @@ Outcome Parse(const std::string& result) {
   return outcome;
 }
 
-TEST(OpenFaultTest, AHollowFileOfTwoGigabytesEndsAtItsFirstZeroByte) {
+// Hollow, it is gigabytes of zero bytes: it is refused at its first, after one
+// step of reading, and the next save cannot overwrite it with the set before it.
+TEST(OpenFaultTest, AHollowFileOfTwoGigabytesIsRefusedAtOnce) {
   TempDir dir;
   const std::string path = dir.File("sparse.qcd");
   WriteBytes(path, "a+-%3D-+b\r\nc");
@@ -79,13 +82,23 @@ TEST(OpenFaultTest, AHollowFileOfTwoGigabytesEndsAtItsFirstZeroByte) {
   const Outcome outcome = Parse(RunInChild(
       [&] {
         LineList list;
-        const std::string cost = Measure([&] { list.LoadFromFile(path); });
-        return std::to_string(list.Count()) + " " + std::string(list.Text(1)) + "|" + cost;
+        list.Add("kept");
+        std::string message;
+        const std::string cost = Measure([&] {
+          try {
+            list.LoadFromFile(path);
+          } catch (const FileError& e) {
+            message = e.what();
+          }
+        });
+        return message + " " + std::to_string(list.Count()) + " " + std::string(list.Text(0)) +
+               "|" + cost;
       },
       std::chrono::seconds(30)));
-  EXPECT_EQ(outcome.what, "2 c");
-  EXPECT_LT(outcome.read_bytes, 128 * kMiB);
-  EXPECT_LT(outcome.peak_growth, 256 * kMiB);
+  EXPECT_EQ(outcome.what, "Not a set file: it holds a zero byte at position 2.\nIn " + path +
+                              ", line 2, byte 13 of the file 1 kept");
+  EXPECT_LT(outcome.read_bytes, 1 * kMiB);
+  EXPECT_LT(outcome.peak_growth, 16 * kMiB);
 }
 
 // A line of 100 MB is a card like any other, between two small ones.

@@ -207,6 +207,46 @@ TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
   EXPECT_EQ(State(), std::make_tuple(QString("good.qcd"), QString("good.qcd"), good, false));
 }
 
+// What is not a set file is refused, whatever it holds up to its first zero
+// byte: the set and its file stay as they were, and the next save writes the
+// set's own file and leaves the other alone.
+TEST_F(FilesTest, AFileThatIsNotASetIsRefusedAndTheNextSaveLeavesItAlone) {
+  const QString good = WriteSet("good.qcd", {"a -=- b"});
+  Choose(good);
+  Click("ButtonLoadSet");
+  AddCard("c", "d");
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string message;  // up to the path
+  } files[] = {
+      {"program.qcd", ReadBytes("/bin/ls"), "Not a set file: it holds a zero byte at position "},
+      {"zero.qcd", std::string("a+-%3D-+b\r\nc+-%3D-+d\r\n\0e+-%3D-+f\r\n", 32),
+       "Not a set file: it holds a zero byte at position 1.\nIn "},
+      {"escape.qcd", "a%00b+-%3D-+c\r\n",
+       "The escape %00 at position 2 stands for a zero byte, which no card can hold.\nIn "},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ASSERT_EQ(file.bytes.find('\0') == std::string::npos, file.name == "escape.qcd");
+    WriteBytes(dir.File(file.name), file.bytes);
+    Scripted().messages.clear();
+    Answer(QMessageBox::No);
+    Choose(Path(file.name));
+    Click("ButtonLoadSet");
+    ASSERT_EQ(Scripted().messages.size(), 2u);
+    EXPECT_EQ(Scripted().messages[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(Scripted().messages[1].text.startsWith(QString::fromStdString(file.message)))
+        << Scripted().messages[1].text.toStdString();
+    EXPECT_TRUE(Scripted().messages[1].text.contains(Path(file.name)));
+    EXPECT_EQ(ListLines(), (Lines{"a -=- b", "c -=- d"}));
+    EXPECT_EQ(State(), std::make_tuple(QString("good.qcd*"), QString("good.qcd"), good, true));
+  }
+  Click("ButtonSaveSet");
+  EXPECT_EQ(ReadBytes(dir.File("good.qcd")), "a+-%3D-+b\r\nc+-%3D-+d\r\n");
+  for (const auto& file : files) EXPECT_TRUE(ReadBytes(dir.File(file.name)) == file.bytes);
+}
+
 TEST_F(FilesTest, AFailedSaveKeepsTheCaptionButRemembersTheChosenPath) {
   AddCard("a", "b");
   const QString nowhere = Path("no such dir/verbs.qcd");
