@@ -18,6 +18,7 @@ namespace mnemora {
 class FlashCard;
 
 // The texts the session shows.
+inline constexpr char kCaptionNoSet[] = "Study Set";
 inline constexpr char kStatusLoaded[] = "Set Loaded. Set Options then click Start Session";
 inline constexpr char kStatusRight[] = "Right!";
 inline constexpr char kStatusWrong[] = "Wrong";
@@ -92,7 +93,8 @@ class StudySession {
 
   // The open command once its dialog has run: the chosen path (in the file
   // system's encoding), or nullopt when the dialog was cancelled, which changes
-  // nothing. Throws FileError or DecodeError; the set is then empty.
+  // nothing. Throws FileError or DecodeError; the window then holds no set and
+  // shows what a new window shows.
   void ButtonLoadSetClick(const std::optional<std::string>& chosen_path);
 
   // Whether the window may close; asks only while a session runs.
@@ -112,6 +114,7 @@ class StudySession {
   void ResetMisses();
   void LearnMissedCards();
   void ShowPrompt();
+  void ShowNoSet();
   void Score(Side sender, bool right, FlashCard& card);
   void NextCard(Side answer_side);
 

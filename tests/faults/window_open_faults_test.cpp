@@ -3,8 +3,8 @@
 // the first, a middle and the last line, and files that are no set files: a
 // zero byte before the third card, an escape of a zero byte, a program, and a
 // hollow file of gigabytes. The real windows run in the driver with a
-// deadline, so an open that hangs fails the test. The study window is left
-// reset with no cards (Start asks for a set, closing asks nothing); the editor
+// deadline, so an open that hangs fails the test. The study window then holds
+// no set and shows what a new window shows (closing asks nothing); the editor
 // keeps its set, its name, its file and its unsaved mark.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,10 +140,9 @@ void PrintTo(Window window, std::ostream* os) {
 std::string Expected(Window window, const std::string& error) {
   if (window == Window::Study) {
     return "error box: " + error +
-           "\ncaption: Studying good.qcd\ntotal: 2\n"
-           "status: Set Loaded. Set Options then click Start Session\n"
-           "boxes: \"\" \"\" \"\" \"\"\nstart: enabled\n"
-           "start: message: Please load a set\nclose: closed, no message\n";
+           "\ncaption: Study Set\ntotal: \nstatus: \n"
+           "boxes: \"\" \"\" \"\" \"\"\nstart: disabled\n"
+           "start: no message\nclose: closed, no message\n";
   }
   return "error box: " + error +
          "\ncaption: good.qcd*\nmodified: yes\ncards: 3 as before\n"

@@ -144,9 +144,9 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 class StudyBadFileTest : public StudyOpenCloseTest,
                          public ::testing::WithParamInterface<BadFile> {};
 
-// The error box shows, and the window is left reset with no cards: the
-// caption and total still name the set opened before.
-TEST_P(StudyBadFileTest, ShowsTheErrorAndLeavesAResetWindowWithoutCards) {
+// The error box shows, and the window holds no set and shows none, as a new
+// window: not the caption, the total and the status of the set it held.
+TEST_P(StudyBadFileTest, ShowsTheErrorAndThenWhatANewWindowShows) {
   RunSession();
   const std::string path = GetParam().make(dir);
   Open(path);
@@ -155,24 +155,23 @@ TEST_P(StudyBadFileTest, ShowsTheErrorAndLeavesAResetWindowWithoutCards) {
   EXPECT_EQ(Scripted().messages[0].title, "Mnemora");
   EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(Scripted().messages[0].text, GetParam().message(path));
-  EXPECT_EQ(form->windowTitle(), "Studying first.qcd");
-  EXPECT_EQ(Caption("LabelTotalCards"), "2");
-  EXPECT_EQ(Status(), "Set Loaded. Set Options then click Start Session");
-  EXPECT_TRUE(Find("ButtonStart").isEnabled());
-  EXPECT_TRUE(Find("CheckBoxShowFront").isEnabled());
+  EXPECT_EQ(form->windowTitle(), "Study Set");
+  EXPECT_EQ(Caption("LabelTotalCards"), "");
+  EXPECT_EQ(Caption("LabelCurrent"), "");
+  EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(Find("ButtonStart").isEnabled());
+  EXPECT_FALSE(Find("CheckBoxShowFront").isEnabled());
   EXPECT_EQ(Count("RightEdit") + Count("WrongEdit"), 0);
   EXPECT_EQ(Gauge(), "0%");
   for (const char* box : {"MemoFCFront", "MemoFCBack", "SmallFCFront", "SmallFCBack"}) {
     EXPECT_EQ(Box(box).Text(), "") << box;
+    EXPECT_TRUE(Box(box).ReadOnly()) << box;
   }
-
-  Click("ButtonStart");
-  ASSERT_EQ(Scripted().messages.size(), 2u);
-  EXPECT_EQ(Scripted().messages[1].text, "Please load a set");
-  EXPECT_EQ(Scripted().messages[1].title, "Mnemora");
-  EXPECT_EQ(Scripted().messages[1].buttons, QMessageBox::Ok);
-  EXPECT_EQ(Scripted().messages[1].parent, form.data());
-  EXPECT_TRUE(Find("ButtonStart").isEnabled());
+  // The former answer box takes nothing.
+  Type("MemoFCFront", "cat");
+  Enter("MemoFCFront");
+  EXPECT_EQ(Box("MemoFCFront").Text(), "");
+  EXPECT_EQ(Scripted().messages.size(), 1u);
   EXPECT_TRUE(form->close()) << "no session, so no question";
 }
 
@@ -197,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 return QString::fromStdString(
                                     "Invalid URL encoded character (%G1) at position 3.\nIn " +
                                     path + ", line 2.");
+                              }},
+                      BadFile{"NotASet",
+                              [](const TempDir& d) {
+                                const std::string path = d.File("zero.qcd");
+                                WriteBytes(path, std::string("cat+-%3D-+chat\r\n\0", 17));
+                                return path;
+                              },
+                              [](const std::string& path) {
+                                return QString::fromStdString(
+                                    "Not a set file: it holds a zero byte at position 1.\nIn " +
+                                    path + ", line 2, byte 17 of the file.");
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
