@@ -109,6 +109,7 @@ class StudySession {
 
  private:
   CardBox& Memo(Side side);
+  bool& EnterJudges(Side side) { return enter_judges_[side == Side::Front ? 0 : 1]; }
   FlashCard& Card(int index) const;
   int RandomPick();
   void ResetMisses();
@@ -123,6 +124,9 @@ class StudySession {
   AccentKeyDownHook accent_key_down_;
   std::mt19937 random_;
   SessionFields f_;
+  // For each big box: the last key down of Enter there came without Shift, so
+  // its key up empties the box.
+  bool enter_judges_[2] = {false, false};
 };
 
 }  // namespace mnemora

@@ -1,7 +1,9 @@
 // A session in the real study window: opening, starting, answering with real
 // keystrokes, and closing. The session's own rules are the fake-view tests';
 // these check that the window hands every event over and shows what comes back.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 
 #include "tests/study/study_window_fixture.h"
 
@@ -105,6 +107,34 @@ TEST_P(StudyAnswerTest, ShiftEnterBreaksTheLineWithoutJudging) {
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(Count("RightEdit") + Count("WrongEdit"), 0);
   EXPECT_EQ(Prompt(), c.prompts[0]);
+}
+
+// Shift let go a moment before Enter: Shift+Enter went down, Enter came up
+// alone. The line break stays, and so does everything typed before it.
+TEST_P(StudyAnswerTest, AShiftLetGoBeforeEnterKeepsTheAnswer) {
+  const AnswerSide& c = GetParam();
+  OpenAndStart();
+  Type(c.answer_box, "a");
+  CardTextBox& box = Box(c.answer_box);
+  const auto send = [&box](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                           const QString& text) {
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(&box, &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, "");
+  send(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier, "\r");
+  send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, "");
+  send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(box.Text(), "a\r\n");
+  Type(c.answer_box, "b");
+  EXPECT_EQ(box.Text(), "a\r\nb");
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(Prompt(), c.prompts[0]);
+
+  // The Enter that judges still leaves the box empty for the next card.
+  Enter(c.answer_box);
+  EXPECT_EQ(Status(), "Wrong");
+  EXPECT_EQ(box.Text(), "");
 }
 
 TEST_P(StudyAnswerTest, EnterInThePromptBoxJudgesNothingAndKeepsThePrompt) {
