@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mnemora {
 
@@ -24,9 +25,23 @@ std::optional<std::string> BytesFromBoxText(QStringView text);
 // other control codes.
 QString BoxTextOfTyped(char byte);
 
-// Pasted or dropped text: every kind of line break becomes a break, and the
-// whole text is refused (nullopt) when a character has no Windows-1252 byte.
-std::optional<QString> BoxTextFromPaste(QStringView text);
+// What text from outside may put into a card box: the one place that decides,
+// for a keystroke's text, an input method's commit, a paste and a drop alike.
+// The text is composed first (Unicode NFC), so that a letter followed by a
+// combining accent becomes the one accented letter Windows-1252 holds, and
+// every kind of line break becomes a break. A character that a set file then
+// cannot store (one without a Windows-1252 byte, or the zero character)
+// refuses the whole text.
+struct BoxInput {
+  // In the document's form; empty when refused.
+  QString text;
+  // The characters refused, each once, in the order they came.
+  std::vector<char32_t> refused;
+};
+BoxInput BoxTextFromInput(QStringView text);
+
+// What the user is told when a paste or a drop is refused.
+QString RefusedInputMessage(const std::vector<char32_t>& refused);
 // The clipboard's form of document text: breaks as "\n", the rest unchanged.
 QString PasteFromBoxText(QStringView text);
 

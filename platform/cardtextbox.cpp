@@ -12,9 +12,9 @@
 
 #include "cards/errors.h"
 #include "platform/boxtext.h"
+#include "platform/dialogs.h"
 #include "platform/handlers.h"
 #include "platform/keyevents.h"
-#include "platform/win1252.h"
 
 namespace mnemora {
 
@@ -166,7 +166,9 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
     return;
   }
   QString commit;
-  if (std::optional<std::string> bytes = ToWin1252(event->commitString())) {
+  const BoxInput input = BoxTextFromInput(event->commitString());
+  if (input.refused.empty()) {
+    const std::optional<std::string> bytes = BytesFromBoxText(input.text);
     for (char byte : *bytes) {
       if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
       if (byte != 0) commit += BoxTextOfTyped(byte);
@@ -190,18 +192,18 @@ void CardTextBox::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-bool CardTextBox::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText() && BoxTextFromPaste(source->text()).has_value();
-}
+// Any text may be dropped: one that a set file cannot store is then refused
+// with a message that names what it cannot store, as a paste is.
+bool CardTextBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 void CardTextBox::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source->hasText()) return;
-  const std::optional<QString> text = BoxTextFromPaste(source->text());
-  if (!text) {
-    QApplication::beep();
+  const BoxInput input = BoxTextFromInput(source->text());
+  if (!input.refused.empty()) {
+    ShowMessage(window(), RefusedInputMessage(input.refused));
     return;
   }
-  insertPlainText(*text);
+  insertPlainText(input.text);
   ensureCursorVisible();
 }
 

@@ -13,10 +13,11 @@ namespace mnemora {
 
 // The multi-line text box that holds a card side in the editor and the study
 // windows. Its text is Windows-1252 bytes with CR LF line breaks; every byte
-// from 0x01 to 0xFF put in comes out unchanged, and the box refuses whatever
-// Windows-1252 cannot hold (typed, pasted, dropped or composed), so what it
-// shows is what a set file can store. A CR or LF that is not part of a CR LF
-// pair is shown as a visible mark (U+240D, U+240A).
+// from 0x01 to 0xFF put in comes out unchanged, and the box refuses whatever a
+// set file cannot store, typed, composed, pasted or dropped alike (see
+// BoxTextFromInput), so what it shows is what a set file can store: a typed or
+// composed character is refused with a beep, a paste or a drop with a message. A CR or LF that is
+// not part of a CR LF pair is shown as a visible mark (U+240D, U+240A).
 //
 // One keystroke raises OnKeyDown, then OnKeyPress when it types a character,
 // then OnKeyUp when the key is released (auto-repeat raises OnKeyDown and

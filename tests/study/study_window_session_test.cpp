@@ -3,6 +3,7 @@
 // these check that the window hands every event over and shows what comes back.
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include "tests/study/study_window_fixture.h"
@@ -150,6 +151,27 @@ TEST_P(StudyAnswerTest, EnterInThePromptBoxJudgesNothingAndKeepsThePrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, StudyAnswerTest, ::testing::Values(kFrontShown, kBackShown),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An emoji never reaches the answer, typed as a key or through an input
+// method: before, it got in, and the Enter that judged the answer failed only
+// after the small boxes had shown the card, whose answer could then be typed.
+TEST_F(StudyWindowTest, ACharacterASetCannotStoreNeverReachesTheAnswer) {
+  Open(WriteSet({"cat-=- chat"}));
+  Click("ButtonStart");
+  CardTextBox& answer = Box("MemoFCFront");
+  const QString emoji = QString::fromUtf16(u"\U0001F600");
+  Type("MemoFCFront", "c");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+  QApplication::sendEvent(&answer, &press);
+  QInputMethodEvent composed;
+  composed.setCommitString(emoji);
+  QApplication::sendEvent(&answer, &composed);
+  Type("MemoFCFront", "at");
+  EXPECT_EQ(answer.Text(), "cat");
+  Enter("MemoFCFront");
+  EXPECT_EQ(Status(), "Right!");
+  EXPECT_TRUE(Scripted().messages.empty());
+}
 
 TEST_F(StudyWindowTest, AccentKeysWorkInTheAnswerBoxAndNotInThePrompt) {
   Open(WriteSet({"coffee-=- cafe"}));
