@@ -42,6 +42,7 @@ BoxInput BoxTextFromInput(QStringView text);
 
 // What the user is told when a paste or a drop is refused.
 QString RefusedInputMessage(const std::vector<char32_t>& refused);
+
 // The clipboard's form of document text: breaks as "\n", the rest unchanged.
 QString PasteFromBoxText(QStringView text);
 

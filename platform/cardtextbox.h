@@ -16,8 +16,9 @@ namespace mnemora {
 // from 0x01 to 0xFF put in comes out unchanged, and the box refuses whatever a
 // set file cannot store, typed, composed, pasted or dropped alike (see
 // BoxTextFromInput), so what it shows is what a set file can store: a typed or
-// composed character is refused with a beep, a paste or a drop with a message. A CR or LF that is
-// not part of a CR LF pair is shown as a visible mark (U+240D, U+240A).
+// composed character is refused with a beep, a paste or a drop with a message.
+// A CR or LF that is not part of a CR LF pair is shown as a visible mark
+// (U+240D, U+240A).
 //
 // One keystroke raises OnKeyDown, then OnKeyPress when it types a character,
 // then OnKeyUp when the key is released (auto-repeat raises OnKeyDown and

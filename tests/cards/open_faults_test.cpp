@@ -98,7 +98,8 @@ TEST(OpenFaultTest, AHollowFileOfTwoGigabytesIsRefusedAtOnce) {
   EXPECT_EQ(outcome.what, "Not a set file: it holds a zero byte at position 2.\nIn " + path +
                               ", line 2, byte 13 of the file 1 kept");
   EXPECT_LT(outcome.read_bytes, 1 * kMiB);
-  EXPECT_LT(outcome.peak_growth, 16 * kMiB);
+  // Far from the gigabytes it claims: the sanitizers' own bookkeeping counts too.
+  EXPECT_LT(outcome.peak_growth, 64 * kMiB);
 }
 
 // A line of 100 MB is a card like any other, between two small ones.
