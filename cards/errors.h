@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +24,13 @@ class IndexError : public Error {
 class DecodeError : public Error {
  public:
   using Error::Error;
+  // The error of line `line` of a list, counted from 0.
+  DecodeError(const std::string& message, std::size_t line) : Error(message), line_(line) {}
+
+  std::optional<std::size_t> Line() const { return line_; }
+
+ private:
+  std::optional<std::size_t> line_;
 };
 
 // A set file that cannot be read or written.

@@ -61,7 +61,7 @@ class LineList {
   void Reserve(int n);
 
   // Replaces every line by the lines of the file, or leaves the list as it was
-  // and throws FileError. Reading stops at the first zero byte.
+  // and throws FileError; a file that holds a zero byte is no set file.
   void LoadFromFile(const std::string& path);
   // Replaces the file atomically with every line followed by CR LF; on any
   // failure the old file is left untouched and FileError is thrown.

@@ -78,15 +78,6 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 __m128i Bytes(char c) { return _mm_set1_epi8(c); }
 
-// A bit for every byte that is a hex digit, in either case.
-unsigned HexMask(__m128i v) {
-  const __m128i digit = _mm_sub_epi8(v, Bytes('0'));
-  const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digit, Bytes(9)), digit);
-  const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, Bytes(0x20)), Bytes('a'));
-  const __m128i is_letter = _mm_cmpeq_epi8(_mm_min_epu8(letter, Bytes(5)), letter);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_digit, is_letter)));
-}
-
 unsigned MaskOf(__m128i v, char c) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Bytes(c))));
 }
@@ -112,9 +103,11 @@ std::optional<DecodeFault> FindDecodeFault(std::string_view encoded) {
     if (i + 1 < n && encoded[i + 1] == '%') {
       i += 2;
     } else if (i + 2 >= n) {
-      return DecodeFault{i, true};
+      return DecodeFault{i, DecodeFault::Kind::Truncated};
     } else if (!IsHex(encoded[i + 1]) || !IsHex(encoded[i + 2])) {
-      return DecodeFault{i, false};
+      return DecodeFault{i, DecodeFault::Kind::NotHex};
+    } else if (encoded[i + 1] == '0' && encoded[i + 2] == '0') {
+      return DecodeFault{i, DecodeFault::Kind::ZeroByte};
     } else {
       i += 3;
     }
@@ -124,8 +117,14 @@ std::optional<DecodeFault> FindDecodeFault(std::string_view encoded) {
 
 std::string DecodeFaultMessage(std::string_view encoded, DecodeFault fault) {
   const std::string position = std::to_string(fault.position + 1);
-  if (fault.truncated) {
-    return "Error decoding URL style (%XX) encoded string at position " + position;
+  switch (fault.kind) {
+    case DecodeFault::Kind::Truncated:
+      return "Error decoding URL style (%XX) encoded string at position " + position;
+    case DecodeFault::Kind::ZeroByte:
+      return "The escape %00 at position " + position +
+             " stands for a zero byte, which no card can hold";
+    case DecodeFault::Kind::NotHex:
+      break;
   }
   // The escape as it stands in the line, whose bytes may be any of the card's
   // own characters.
@@ -150,27 +149,20 @@ char* DecodeChecked(std::string_view encoded, char* out) {
   return out;
 }
 
-// Whether every "%" in the text has two hex digits after it, inside the text.
+// Whether every "%" in the text has two hex digits after it, inside the text,
+// and none of them is "%00".
 bool EscapesArePlain(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   // Bit i: the byte i places on must be a hex digit.
   unsigned must_be_hex = 0;
-#if defined(__SSE2__)
-  unsigned bad = 0;
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned percent = MaskOf(v, '%');
-    must_be_hex |= percent << 1 | percent << 2;
-    bad |= must_be_hex & ~HexMask(v) & 0xFFFF;
-    must_be_hex >>= 16;
-  }
-  if (bad != 0) return false;
-#endif
   for (; p < end; ++p) {
     if ((must_be_hex & 1) != 0 && !IsHex(*p)) return false;
     must_be_hex >>= 1;
-    if (*p == '%') must_be_hex |= 3;
+    if (*p == '%') {
+      if (end - p > 2 && p[1] == '0' && p[2] == '0') return false;
+      must_be_hex |= 3;
+    }
   }
   return must_be_hex == 0;
 }
@@ -183,6 +175,23 @@ Kernel FastestKernel() {
   return Kernel::Portable;
 #endif
 }
+
+namespace {
+
+Kernel& Chosen() {
+  static Kernel kernel = FastestKernel();
+  return kernel;
+}
+
+}  // namespace
+
+Kernel CurrentKernel() { return Chosen(); }
+
+KernelChoice::KernelChoice(Kernel kernel) : previous_(Chosen()) {
+  Chosen() = kernel == Kernel::Vector ? FastestKernel() : kernel;
+}
+
+KernelChoice::~KernelChoice() { Chosen() = previous_; }
 
 char* EncodeLines(std::span<const std::string_view> lines, std::string_view after, char* out,
                   std::string_view* placed, Kernel kernel) {
@@ -200,7 +209,9 @@ char* EncodeLines(std::span<const std::string_view> lines, std::string_view afte
 }
 
 void DecodeScratch::Fit(std::size_t size) {
-  if (size <= room_) return;
+  // A run of one empty line has no bytes, but the kernel still notes where its
+  // block's output starts.
+  if (text_ != nullptr && size <= room_) return;
   // The kernels write up to a vector's width past the decoded text.
   text_ = std::make_unique_for_overwrite<char[]>(size + kDecodeBlock);
   places_ = std::make_unique_for_overwrite<BlockPlace[]>(size / kDecodeBlock + 2);
@@ -317,7 +328,7 @@ void LineSplitter::Split(const char* from, const char* to) {
   const char* p = from;
 #if defined(__SSE2__)
   // Sixty-four bytes at a time: a line end or two in each.
-  for (; to - p >= 64; p += 64) {
+  for (; kernel_ == Kernel::Vector && to - p >= 64; p += 64) {
     std::uint64_t cr = 0;
     std::uint64_t lf = 0;
     for (int i = 0; i < 4; ++i) {
@@ -342,8 +353,8 @@ void LineSplitter::Finish(const char* end) {
     lines_.emplace_back(start_, static_cast<std::size_t>(end - start_));
 }
 
-void SplitLineViews(std::string_view text, TextViews& lines) {
-  LineSplitter splitter(lines);
+void SplitLineViews(std::string_view text, TextViews& lines, Kernel kernel) {
+  LineSplitter splitter(lines, kernel);
   splitter.Split(text.data(), text.data() + text.size());
   splitter.Finish(text.data() + text.size());
 }

@@ -14,10 +14,29 @@
 // whole-list functions and the reading and writing of set files.
 namespace mnemora::codec {
 
-// Which loops do the work: the vector ones where the processor has them. Both
-// give the same results.
+// Which loops do the work: the portable ones, plain C++ that any processor
+// runs, or the vector ones where the processor has them. Both give the same
+// results, and the tests hold every path to it.
 enum class Kernel { Portable, Vector };
+// The fastest kernel this processor runs.
 Kernel FastestKernel();
+// The kernel that reading, splitting, decoding and encoding use unless they are
+// given one: FastestKernel(), unless a KernelChoice chose the other.
+Kernel CurrentKernel();
+
+// While it lives, every path of the codec runs on `kernel`, as it would on a
+// processor whose fastest kernel that is; the vector kernel only where this
+// processor runs it. The tests run each path so on both kernels and compare.
+class KernelChoice {
+ public:
+  explicit KernelChoice(Kernel kernel);
+  ~KernelChoice();
+  KernelChoice(const KernelChoice&) = delete;
+  KernelChoice& operator=(const KernelChoice&) = delete;
+
+ private:
+  Kernel previous_;
+};
 
 // How far past the end of an encoding an encoder may write.
 inline constexpr std::size_t kEncodeOverrun = 128;
@@ -33,13 +52,19 @@ char* Encode(std::string_view text, char* out);
 // the texts a LineList stores allow. With `placed`, placed[i] becomes the view
 // of line i's encoding (`placed` may be where `lines` are).
 char* EncodeLines(std::span<const std::string_view> lines, std::string_view after, char* out,
-                  std::string_view* placed = nullptr, Kernel kernel = FastestKernel());
+                  std::string_view* placed = nullptr, Kernel kernel = CurrentKernel());
 
 // A malformed escape: where its "%" stands in the encoded line, counted from 0,
-// and whether the line ended before its two characters.
+// and what is wrong with it. "%00" is well formed, but no card holds the zero
+// byte it stands for and no set file the program writes holds it.
 struct DecodeFault {
+  enum class Kind {
+    Truncated,  // the line ends before its two characters
+    NotHex,     // its two characters are not both hex digits
+    ZeroByte    // it stands for a zero byte
+  };
   std::size_t position;
-  bool truncated;
+  Kind kind;
 };
 
 // The first malformed escape of an encoded line, if there is one.
@@ -77,9 +102,10 @@ class DecodeScratch {
 // text. The decoded lines may move towards the start of that stretch, each
 // still followed by a line end, and `lines` gets their new places; nothing else
 // may view that text. Returns false and changes nothing unless every "%" in the
-// lines is followed by two hex digits in the same line; "%%" goes that way too.
+// lines is followed by two hex digits in the same line, other than "00"; "%%"
+// goes that way too.
 bool DecodeAdjacent(std::span<std::string_view> lines, DecodeScratch& scratch,
-                    Kernel kernel = FastestKernel());
+                    Kernel kernel = CurrentKernel());
 
 // How many of the lines, from the first on, DecodeAdjacent may take: they
 // follow each other as it needs and span at most `max_bytes` (at least one line).
@@ -92,7 +118,8 @@ std::size_t LinesWithin(std::span<const std::string_view> lines, std::size_t max
 // further line.
 class LineSplitter {
  public:
-  explicit LineSplitter(TextViews& lines) : lines_(lines) {}
+  explicit LineSplitter(TextViews& lines, Kernel kernel = CurrentKernel())
+      : lines_(lines), kernel_(kernel) {}
 
   // Splits the bytes [from, to), which follow those split before.
   void Split(const char* from, const char* to);
@@ -103,12 +130,13 @@ class LineSplitter {
   void LineEnd(const char* at, const char* to);
 
   TextViews& lines_;
+  Kernel kernel_;
   const char* start_ = nullptr;
   // The bytes split so far end in a CR that ended a line: an LF next belongs to it.
   bool after_cr_ = false;
 };
 
 // Appends a view of every line of the text.
-void SplitLineViews(std::string_view text, TextViews& lines);
+void SplitLineViews(std::string_view text, TextViews& lines, Kernel kernel = CurrentKernel());
 
 }  // namespace mnemora::codec

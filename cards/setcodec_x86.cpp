@@ -99,7 +99,8 @@ MNEMORA_VECTOR char* Pack(__m256i v, std::uint32_t keep, char* w) {
 
 // Decodes the run [start, end) to `out`, noting for every block of the run
 // where its output starts and which of its bytes it keeps. Returns false, with
-// `out` spoilt and the run untouched, at any escape that is not plain.
+// `out` spoilt and the run untouched, at any escape that is not plain or that
+// stands for a zero byte.
 MNEMORA_VECTOR bool DecodeToScratch(const char* start, const char* end, char* out,
                                     BlockPlace* places, std::size_t* out_size) {
   const char* r = start;
@@ -131,6 +132,9 @@ MNEMORA_VECTOR bool DecodeToScratch(const char* start, const char* end, char* ou
     const __m256i byte =
         _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(first_digit, Bytes(0x0F)), 4),
                         _mm256_and_si256(second_digit, Bytes(0x0F)));
+    bad |= static_cast<std::uint32_t>(
+               _mm256_movemask_epi8(_mm256_cmpeq_epi8(byte, _mm256_setzero_si256()))) &
+           escapes;
     const __m256i plain =
         _mm256_xor_si256(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes('+')), Bytes('+' ^ ' ')));
     const __m256i decoded = _mm256_blendv_epi8(plain, byte, is_percent);

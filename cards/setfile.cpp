@@ -28,11 +28,11 @@ constexpr std::size_t kRunBytes = std::size_t{128} << 10;
 // A file is read in steps that the cache holds.
 constexpr std::size_t kReadStep = std::size_t{256} << 10;
 
-// Decodes one line where it stands, or throws the DecodeError of its first
-// malformed escape without changing it.
-void DecodeInPlace(std::string_view& line) {
+// Decodes line `index` of a list where it stands, or throws the DecodeError of
+// its first malformed escape without changing it.
+void DecodeInPlace(std::string_view& line, std::size_t index) {
   if (const auto fault = codec::FindDecodeFault(line)) {
-    throw DecodeError(codec::DecodeFaultMessage(line, *fault));
+    throw DecodeError(codec::DecodeFaultMessage(line, *fault), index);
   }
   char* start = const_cast<char*>(line.data());
   char* end = codec::DecodeChecked(line, start);
@@ -80,6 +80,27 @@ class Fd {
   throw FileError("Cannot create file " + path);
 }
 [[noreturn]] void WriteFailed() { throw FileError("Stream write error"); }
+
+// A file that holds a zero byte is not a set file: no set file the program
+// writes holds one, nor does any card. Read up to it, it would lose all that
+// follows, and the next save would overwrite the file with what came before.
+// `before` is the file's text before the zero byte.
+[[noreturn]] void NotASetFile(const std::string& path, std::string_view before) {
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == '\n' && i > 0 && before[i - 1] == '\r') {
+      line_start = i + 1;  // the LF of a CR LF ends no line of its own
+    } else if (before[i] == '\r' || before[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  throw FileError("Not a set file: it holds a zero byte at position " +
+                  std::to_string(before.size() - line_start + 1) + ".\nIn " + path + ", line " +
+                  std::to_string(line) + ", byte " + std::to_string(before.size() + 1) +
+                  " of the file");
+}
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -210,9 +231,10 @@ void DecodeSetLines(LineList& list) {
     PageBlock block = BlockFor(lines, 1, "\n");
     char* out = block.data();
     try {
-      for (std::string_view& line : lines) {
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view& line = lines[i];
         if (const auto fault = codec::FindDecodeFault(line)) {
-          throw DecodeError(codec::DecodeFaultMessage(line, *fault));
+          throw DecodeError(codec::DecodeFaultMessage(line, *fault), i);
         }
         char* end = codec::DecodeChecked(line, out);
         line = {out, static_cast<std::size_t>(end - out)};
@@ -239,10 +261,27 @@ void DecodeSetLines(LineList& list) {
     // Each run has shrunk towards its start, so the runs are apart now.
     list.adjacent_ = false;
     if (!codec::DecodeAdjacent(run, scratch)) {
-      for (std::string_view& line : run) DecodeInPlace(line);
+      for (std::size_t k = 0; k < n; ++k) DecodeInPlace(run[k], i + k);
     }
     i += n;
   }
+}
+
+LineList OpenSetFile(const std::string& path) {
+  LineList lines;
+  lines.LoadFromFile(path);
+  try {
+    DecodeSetLines(lines);
+  } catch (const DecodeError& e) {
+    if (!e.Line()) throw;
+    // The message names the escape by its place in the line; in a set of
+    // thousands of cards the user needs the line too, and the file. The first
+    // line ends as the error box would end it alone.
+    throw DecodeError(
+        std::string(e.what()) + ".\nIn " + path + ", line " + std::to_string(*e.Line() + 1),
+        *e.Line());
+  }
+  return lines;
 }
 
 void SaveSetFile(std::span<const std::string_view> lines, const std::string& path) {
@@ -309,8 +348,8 @@ SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotOpen(path);
 
-  // Read in growing steps rather than trusting the size: a sparse file of
-  // gigabytes of zeros ends at its first byte, and a file may still grow.
+  // Read in growing steps rather than trusting the size: a file may still grow,
+  // and a sparse file of gigabytes of zeros is refused at its first zero byte.
   constexpr std::size_t kFirstStep = std::size_t{64} << 20;
   std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kFirstStep) + 1;
   SetFileText file{PageBlock(room + TextArena::kSlack), 0};
@@ -338,13 +377,13 @@ SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) CannotOpen(path);
     if (n == 0) break;
-    const void* zero = std::memchr(at, 0, static_cast<std::size_t>(n));
-    const std::size_t size = zero != nullptr
-                                 ? static_cast<std::size_t>(static_cast<const char*>(zero) - at)
-                                 : static_cast<std::size_t>(n);
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (const void* zero = std::memchr(at, 0, size)) {
+      const char* text = file.block.data();
+      NotASetFile(path, {text, static_cast<std::size_t>(static_cast<const char*>(zero) - text)});
+    }
     if (splitter) splitter->Split(at, at + size);
     file.size += size;
-    if (zero != nullptr) break;
   }
   if (splitter) splitter->Finish(file.block.data() + file.size);
   // The last line too is followed by a line end, as every stored text is.

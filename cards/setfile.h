@@ -22,8 +22,13 @@ std::string DecodeSetLine(std::string_view encoded);
 
 void EncodeSetLines(LineList& list);
 // Stops at the first line that fails: the lines before it are decoded, the rest
-// are left as read.
+// are left as read. The DecodeError tells which line failed.
 void DecodeSetLines(LineList& list);
+
+// The card lines of a set file, read and decoded. Throws FileError, or the
+// DecodeError of the first line that fails, which then names that line and the
+// file on a second line of its message.
+LineList OpenSetFile(const std::string& path);
 
 // Writes the set file of the card lines, each encoded and followed by CR LF, as
 // SaveToFile writes: the same as EncodeSetLines and SaveToFile on a copy of the
@@ -50,9 +55,10 @@ struct SetFileText {
 // The lines' texts each followed by CR LF, in one block.
 SetFileText JoinLineViews(std::span<const std::string_view> lines);
 
-// Reads a whole regular file up to its first zero byte; throws FileError
-// "Cannot open file <path>" for anything that is not a readable regular file.
-// With `lines`, also splits the text into them, each step as it is read.
+// Reads a whole regular file; throws FileError "Cannot open file <path>" for
+// anything that is not a readable regular file, and refuses a file that holds a
+// zero byte, naming where, as soon as the read reaches it. With `lines`, also
+// splits the text into them, each step as it is read.
 SetFileText ReadSetFileText(const std::string& path, TextViews* lines = nullptr);
 std::string ReadSetFile(const std::string& path);
 // Replaces the file atomically: a temporary file in the same directory is

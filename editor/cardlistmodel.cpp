@@ -123,6 +123,11 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
 }
 
 QString RowText(std::string_view line) {
+  // The start of a line break that the cut would halve goes with it.
+  const std::size_t shown = line.size() > kRowTextBytes && line[kRowTextBytes - 1] == '\r'
+                                ? kRowTextBytes - 1
+                                : kRowTextBytes;
+  line = line.substr(0, shown);
   QString text;
   text.reserve(static_cast<qsizetype>(line.size()));
   for (std::size_t i = 0; i < line.size(); ++i) {

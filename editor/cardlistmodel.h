@@ -64,11 +64,15 @@ class CardListModel final : public QAbstractListModel {
 };
 
 // A card line as one row of text: each line break becomes a visible mark, so a
-// card of several lines still takes one row.
+// card of several lines still takes one row. A row shows no more of its line
+// than the widest screen could: a card line of megabytes, laid out whole at
+// every paint, kept the editor busy for seconds each time.
 QString RowText(std::string_view line);
 // How many bytes of the line its row's first `characters` characters take; a
 // line break is one character.
 std::size_t RowBytes(std::string_view line, std::size_t characters);
+
+inline constexpr std::size_t kRowTextBytes = 8192;
 
 inline constexpr char16_t kLineBreakMark = u'\u21B5';
 

@@ -72,9 +72,7 @@ void TFormNewSet::ButtonLoadSetClick() {
   open_path_ = *chosen;
   const QString path = *chosen;
   // Read and decoded aside, so a file that fails leaves the set as it was.
-  LineList lines;
-  lines.LoadFromFile(FileName(path));
-  DecodeSetLines(lines);
+  LineList lines = OpenSetFile(FileName(path));
   cards_->Replace(std::move(lines));
   save_path_ = path;
   ShowSetName(ShownName(path));

@@ -1,6 +1,6 @@
-// Any line, however damaged, decodes to a text or to one of the two decoding
-// errors naming the escape where it stands; and every text comes back from its
-// encoding up to its first zero byte.
+// Any line, however damaged, decodes to a text without a zero byte or to one of
+// the three decoding errors naming the escape where it stands; and every text
+// comes back from its encoding up to its first zero byte.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,10 +15,12 @@ namespace {
 
 constexpr std::string_view kShort = "Error decoding URL style (%XX) encoded string at position ";
 constexpr std::string_view kInvalid = "Invalid URL encoded character (";
+constexpr std::string_view kZero = "The escape %00 at position ";
+constexpr std::string_view kZeroEnd = " stands for a zero byte, which no card can hold";
 
-// The 1-based position at the end of the message.
+// The 1-based position in the message: the number after "position ".
 std::size_t PositionIn(std::string_view message) {
-  const std::size_t digits = message.rfind(' ') + 1;
+  const std::size_t digits = message.rfind("position ") + 9;
   return std::stoul(std::string(message.substr(digits)));
 }
 
@@ -27,6 +29,10 @@ void CheckError(std::string_view line, std::string_view message) {
   Check(n >= 1 && n <= line.size() && line[n - 1] == '%', "the position names a percent sign");
   if (message.starts_with(kShort)) {
     Check(n + 2 > line.size(), "a short escape runs into the end of the line");
+  } else if (message.starts_with(kZero)) {
+    Check(line.substr(n - 1, 3) == "%00", "the escape of a zero byte is %00");
+    Check(message == std::string(kZero) + std::to_string(n) + std::string(kZeroEnd),
+          "the message of an escaped zero byte");
   } else {
     Check(message.starts_with(kInvalid), "one of the two messages");
     const std::string escape = Win1252ToUtf8(line.substr(n - 1, 3));
@@ -45,9 +51,8 @@ void Decode(std::string_view line) {
   }
   Check(text.size() <= line.size(), "decoding never lengthens a line");
   Check(text.empty() == line.empty(), "only the empty line decodes to nothing");
-  if (text.find('\0') == std::string::npos) {
-    Check(DecodeSetLine(EncodeSetLine(text)) == text, "a decoded text survives its encoding");
-  }
+  Check(text.find('\0') == std::string::npos, "no line decodes to a zero byte");
+  Check(DecodeSetLine(EncodeSetLine(text)) == text, "a decoded text survives its encoding");
 }
 
 void Encode(std::string_view input) {
@@ -65,7 +70,7 @@ void Encode(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  // A line never holds a zero byte: reading a file stops at the first one.
+  // A line never holds a zero byte: reading refuses a file that holds one.
   mnemora::fuzz::Decode(input.substr(0, input.find('\0')));
   mnemora::fuzz::Encode(input);
   return 0;

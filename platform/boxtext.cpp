@@ -1,5 +1,8 @@
 #include "platform/boxtext.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include "platform/win1252.h"
 
 namespace mnemora {
@@ -38,7 +41,11 @@ std::string BytesOfTyped(char byte) {
   return std::string(1, byte);
 }
 
-std::optional<std::string> BytesFromPaste(QStringView text) {
+namespace {
+
+// The bytes of text that holds nothing to compose, or nullopt at the first
+// character that a set file cannot store as it stands.
+std::optional<std::string> PlainBytes(QStringView text) {
   std::string bytes(static_cast<std::size_t>(text.size()), '\0');
   std::size_t size = 0;
   const auto put = [&](char byte) {
@@ -59,7 +66,7 @@ std::optional<std::string> BytesFromPaste(QStringView text) {
       put('\r');
     } else if (c == kLoneLfMark) {
       put('\n');
-    } else if (const std::optional<char> byte = ToWin1252(QChar(c))) {
+    } else if (const std::optional<char> byte = c == 0 ? std::nullopt : ToWin1252(QChar(c))) {
       put(*byte);
     } else {
       return std::nullopt;
@@ -67,6 +74,57 @@ std::optional<std::string> BytesFromPaste(QStringView text) {
   }
   bytes.resize(size);
   return bytes;
+}
+
+}  // namespace
+
+BoxInput BytesFromInput(QStringView text) {
+  // Every character Windows-1252 holds is already composed, so text that
+  // converts as it stands is its own composition: only the rest pays for NFC.
+  if (std::optional<std::string> bytes = PlainBytes(text)) return {std::move(*bytes), {}};
+  const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+  if (std::optional<std::string> bytes = PlainBytes(composed)) return {std::move(*bytes), {}};
+  BoxInput input;
+  QSet<char32_t> seen;
+  for (qsizetype i = 0; i < composed.size(); ++i) {
+    // A character beyond the first 65536 is two halves, refused as one.
+    qsizetype length = 1;
+    char32_t code = composed[i].unicode();
+    if (composed[i].isHighSurrogate() && i + 1 < composed.size() &&
+        composed[i + 1].isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(composed[i], composed[i + 1]);
+      length = 2;
+    }
+    if (!PlainBytes(QStringView(composed).sliced(i, length)) && !seen.contains(code)) {
+      seen.insert(code);
+      input.refused.push_back(code);
+    }
+    i += length - 1;
+  }
+  return input;
+}
+
+QString RefusedInputMessage(const std::vector<char32_t>& refused) {
+  // Enough to find them; a text of thousands would fill the screen.
+  constexpr std::size_t kNamed = 10;
+  QStringList named;
+  for (std::size_t i = 0; i < refused.size() && i < kNamed; ++i) {
+    const char32_t code = refused[i];
+    const QString number =
+        QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+    // Marks, controls and blanks show nothing alone: their number says which.
+    const QChar::Category kind = QChar::category(code);
+    const bool visible = QChar::isPrint(code) && kind != QChar::Mark_NonSpacing &&
+                         kind != QChar::Mark_SpacingCombining && kind != QChar::Mark_Enclosing &&
+                         kind != QChar::Separator_Space;
+    named << (visible ? QString::fromUcs4(&code, 1) + QStringLiteral(" (") + number + u')'
+                      : number);
+  }
+  QString list = named.join(QStringLiteral(", "));
+  if (refused.size() > kNamed) {
+    list += QStringLiteral(" and %1 more").arg(refused.size() - kNamed);
+  }
+  return QStringLiteral("Nothing was pasted: a set file cannot store ") + list + u'.';
 }
 
 }  // namespace mnemora

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mnemora {
 
@@ -24,9 +25,22 @@ QString ReadableText(std::string_view bytes);
 // control codes.
 std::string BytesOfTyped(char byte);
 
-// Pasted or dropped text: every kind of line break becomes CR LF, a mark its
-// lone CR or LF, and the whole text is refused (nullopt) when a character has
-// no Windows-1252 byte.
-std::optional<std::string> BytesFromPaste(QStringView text);
+// What text from outside may put into a card box: the one place that decides,
+// for a keystroke's text, an input method's commit, a paste, a drop and a
+// screen reader's insertion alike. The text is composed first (Unicode NFC),
+// so that a letter followed by a combining accent becomes the one accented
+// letter Windows-1252 holds; every kind of line break becomes CR LF, a mark
+// its lone CR or LF. A character that a set file then cannot store (one
+// without a Windows-1252 byte, or the zero character) refuses the whole text.
+struct BoxInput {
+  std::string bytes;  // empty when refused
+  // The characters refused, each once, in the order they came.
+  std::vector<char32_t> refused;
+  bool Accepted() const { return refused.empty(); }
+};
+BoxInput BytesFromInput(QStringView text);
+
+// What the user is told when a paste or a drop is refused.
+QString RefusedInputMessage(const std::vector<char32_t>& refused);
 
 }  // namespace mnemora

@@ -15,9 +15,9 @@
 
 #include "platform/boxtext.h"
 #include "platform/cardtextbox_accessible.h"
+#include "platform/dialogs.h"
 #include "platform/handlers.h"
 #include "platform/keyevents.h"
-#include "platform/win1252.h"
 
 namespace mnemora {
 
@@ -234,8 +234,9 @@ void CardTextBox::Paste() {
 
 bool CardTextBox::CanPaste() const {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return !read_only_ && data != nullptr && data->hasText() &&
-         BytesFromPaste(data->text()).has_value();
+  // Text that a set file cannot store is still offered: its paste says why
+  // nothing goes in, where a greyed item would leave the user guessing.
+  return !read_only_ && data != nullptr && data->hasText();
 }
 
 void CardTextBox::Undo() {
@@ -255,9 +256,14 @@ void CardTextBox::Redo() {
 }
 
 std::optional<std::string> CardTextBox::Admit(QStringView text, Entry entry) const {
-  std::optional<std::string> bytes = entry == Entry::Typed ? ToWin1252(text) : BytesFromPaste(text);
-  if (!bytes) QApplication::beep();
-  return bytes;
+  BoxInput input = BytesFromInput(text);
+  if (input.Accepted()) return std::move(input.bytes);
+  if (entry == Entry::Pasted) {
+    ShowMessage(window(), RefusedInputMessage(input.refused));
+  } else {
+    QApplication::beep();
+  }
+  return std::nullopt;
 }
 
 bool CardTextBox::InsertFromMime(const QMimeData& data) {

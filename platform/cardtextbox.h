@@ -25,10 +25,12 @@ namespace mnemora {
 
 // The multi-line text box that holds a card side in the editor and the study
 // windows. Its text is Windows-1252 bytes with CR LF line breaks; every byte
-// from 0x01 to 0xFF put in comes out unchanged, and the box refuses whatever
-// Windows-1252 cannot hold (typed, pasted, dropped or composed), so what it
-// shows is what a set file can store. A CR or LF that is not part of a CR LF
-// pair is shown as a visible mark (U+240D, U+240A).
+// from 0x01 to 0xFF put in comes out unchanged, and the box refuses whatever a
+// set file cannot store, typed, composed, pasted or dropped alike (see
+// BytesFromInput), so what it shows is what a set file can store: a typed or
+// composed character is refused with a beep, a paste or a drop with a message.
+// A CR or LF that is not part of a CR LF pair is shown as a visible mark
+// (U+240D, U+240A).
 //
 // One keystroke raises OnKeyDown, then OnKeyPress when it types a character,
 // then OnKeyUp when the key is released (auto-repeat raises OnKeyDown and
@@ -150,9 +152,9 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   void Edit(std::size_t from, std::size_t to, std::string_view bytes, Kind kind, bool join = false);
   void ReplaceSelection(std::string_view bytes, Kind kind);
   // What composed, pasted or dropped text (or text a screen reader inserts)
-  // may put in: the one place that decides, nullopt (and a beep) for text a
-  // card cannot hold. Typed text is taken as it comes; pasted text has its
-  // line breaks made CR LF. (A key's character is decided by TypedCharOf.)
+  // may put in, as BytesFromInput decides; nullopt for text a set file cannot
+  // store, which typed text (an input method's, a screen reader's) refuses
+  // with a beep and pasted or dropped text with a message naming what.
   enum class Entry { Typed, Pasted };
   std::optional<std::string> Admit(QStringView text, Entry entry) const;
   bool InsertFromMime(const QMimeData& data);

@@ -105,7 +105,7 @@ class AccessibleCardTextBox final : public QAccessibleWidget,
   void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
   void replaceText(int start, int end, const QString& text) override {
     if (box_.read_only_) return;
-    const std::optional<std::string> bytes = box_.Admit(text, CardTextBox::Entry::Pasted);
+    const std::optional<std::string> bytes = box_.Admit(text, CardTextBox::Entry::Typed);
     const std::size_t from = Position(start);
     if (bytes) box_.Edit(from, std::max(from, Position(end)), *bytes, EditHistory::Kind::Other);
   }

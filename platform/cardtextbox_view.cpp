@@ -571,7 +571,9 @@ void CardTextBox::StartDrag() {
 
 void CardTextBox::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (!read_only_ && data->hasText() && BytesFromPaste(data->text())) {
+  // Any text is taken: a drop of what a set file cannot store says why it
+  // does not go in, as a paste does.
+  if (!read_only_ && data->hasText()) {
     event->acceptProposedAction();
   } else {
     event->ignore();

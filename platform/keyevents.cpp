@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/win1252.h"
+#include "platform/boxtext.h"
 
 namespace mnemora {
 namespace {
@@ -130,12 +130,16 @@ TypedChar TypedCharOf(const QKeyEvent& event) {
     return {TypedChar::Kind::Byte, static_cast<char>(key - Qt::Key_A + 1)};
   }
   const QString text = event.text();
-  if (control || text.isEmpty()) return {};
-  const QChar first = text.front();
-  if (!first.isPrint() && first.category() != QChar::Other_Format) return {};
-  const std::optional<char> byte = text.size() == 1 ? ToWin1252(first) : std::nullopt;
-  if (!byte) return {TypedChar::Kind::Unstorable};
-  return {TypedChar::Kind::Byte, *byte};
+  // Control codes type nothing (Tab moves the focus); any other text the box's
+  // own handling would put in, even with Ctrl for a format character, so what
+  // the text holds decides. A character beyond the first 65536, such as an
+  // emoji, comes as two halves that are no printable characters alone.
+  if (text.isEmpty() || text.front().category() == QChar::Other_Control) return {};
+  if (control && text.front().category() != QChar::Other_Format) return {};
+  const BoxInput input = BytesFromInput(text);
+  // A keystroke types one character; no keyboard types more at once.
+  if (!input.Accepted() || input.bytes.size() != 1) return {TypedChar::Kind::Unstorable};
+  return {TypedChar::Kind::Byte, input.bytes.front()};
 }
 
 }  // namespace mnemora

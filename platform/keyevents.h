@@ -15,12 +15,13 @@ ShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
 
 // What a keystroke types into a card box. Enter, Backspace, Escape and
 // Ctrl+letter are derived from the key, because on X11 their events carry no
-// text; printable text counts as typed unless Ctrl without Alt is held.
+// text; other text counts as typed unless it is a control code or Ctrl without
+// Alt is held, and BytesFromInput decides whether a set file can store it.
 struct TypedChar {
   enum class Kind {
     None,       // the key types nothing
     Byte,       // the key types `byte`
-    Unstorable  // the key types text that Windows-1252 cannot hold
+    Unstorable  // the key types text that a set file cannot store
   };
   Kind kind = Kind::None;
   char byte = 0;

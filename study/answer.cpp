@@ -2,6 +2,8 @@
 #include "cards/trim.h"
 #include "study/session.h"
 
+#include <utility>
+
 namespace mnemora {
 namespace {
 
@@ -24,8 +26,10 @@ void StudySession::MemoFCKeyDown(Side sender, VirtualKey& key, ShiftState shift)
   // The prompt box only shows; nothing typed there counts.
   if (box.ReadOnly()) return;
   if (accent_key_down_) accent_key_down_(box, key, shift);
+  if (key != kKeyReturn) return;
   // Shift+Enter is a line break inside the answer; Ctrl and Alt do not matter.
-  if (key != kKeyReturn || shift.shift) return;
+  EnterJudges(sender) = !shift.shift;
+  if (shift.shift) return;
   box.SetTag(0);
   FlashCard& card = Card(f_.CurrentIndex);
   view_.SmallFCFront().SetText(card.Front);
@@ -79,10 +83,15 @@ void StudySession::MemoFCFrontKeyPress(Side sender, char& key) {
   box.SetTag(static_cast<signed char>(key));
 }
 
-void StudySession::MemoFCKeyUp(Side sender, VirtualKey& key, ShiftState shift) {
+// Only the key up of an Enter that judged empties the box, whatever Shift does
+// in between: the user's fingers often let go of Shift a moment before Enter,
+// and that Shift+Enter's key up without Shift emptied the whole answer.
+void StudySession::MemoFCKeyUp(Side sender, VirtualKey& key, ShiftState) {
+  if (key != kKeyReturn) return;
   CardBox& box = Memo(sender);
+  const bool judged = std::exchange(EnterJudges(sender), false);
   // A read-only box holds the prompt, which must stay.
-  if (key == kKeyReturn && !shift.shift && !box.ReadOnly()) box.Clear();
+  if (judged && !box.ReadOnly()) box.Clear();
 }
 
 }  // namespace mnemora

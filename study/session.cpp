@@ -72,8 +72,12 @@ void StudySession::ButtonLoadSetClick(const std::optional<std::string>& chosen_p
   // Read into a list of its own, so a file that fails to decode leaves an empty
   // set rather than lines without cards.
   LineList set;
-  set.LoadFromFile(*chosen_path);
-  DecodeSetLines(set);
+  try {
+    set = OpenSetFile(*chosen_path);
+  } catch (...) {
+    ShowNoSet();
+    throw;
+  }
   const int total = AttachCards(set);
   *f_.CardList = std::move(set);
   f_.TotalCards = total;
@@ -116,6 +120,20 @@ void StudySession::ButtonStartClick(StartSender sender) {
   view_.SetButtonStartEnabled(false);
   view_.SetGroupBoxOptionsEnabled(false);
   ShowPrompt();
+}
+
+// After an open that failed the window holds no set, and says so as a new
+// window does: the caption, the count and the status of the set it held
+// before, and a Start that only asks for a set, would not be true.
+void StudySession::ShowNoSet() {
+  view_.SetCaption(kCaptionNoSet);
+  view_.SetLabelTotalCardsCaption("");
+  view_.SetLabelCurrentCaption("");
+  view_.SetStatusText("");
+  view_.SetButtonStartEnabled(false);
+  view_.SetGroupBoxOptionsEnabled(false);
+  view_.MemoFCFront().SetReadOnly(true);
+  view_.MemoFCBack().SetReadOnly(true);
 }
 
 CardBox& StudySession::Memo(Side side) {

@@ -18,6 +18,7 @@ namespace mnemora {
 class FlashCard;
 
 // The texts the session shows.
+inline constexpr char kCaptionNoSet[] = "Study Set";
 inline constexpr char kStatusLoaded[] = "Set Loaded. Set Options then click Start Session";
 inline constexpr char kStatusRight[] = "Right!";
 inline constexpr char kStatusWrong[] = "Wrong";
@@ -92,7 +93,8 @@ class StudySession {
 
   // The open command once its dialog has run: the chosen path (in the file
   // system's encoding), or nullopt when the dialog was cancelled, which changes
-  // nothing. Throws FileError or DecodeError; the set is then empty.
+  // nothing. Throws FileError or DecodeError; the window then holds no set and
+  // shows what a new window shows.
   void ButtonLoadSetClick(const std::optional<std::string>& chosen_path);
 
   // Whether the window may close; asks only while a session runs.
@@ -107,12 +109,14 @@ class StudySession {
 
  private:
   CardBox& Memo(Side side);
+  bool& EnterJudges(Side side) { return enter_judges_[side == Side::Front ? 0 : 1]; }
   FlashCard& Card(int index) const;
   int RandomPick();
   void ResetMisses();
   void LearnMissedCards();
   void FocusAnswerBox();
   void ShowPrompt();
+  void ShowNoSet();
   void Score(Side sender, bool right, FlashCard& card);
   void NextCard(Side answer_side);
 
@@ -121,6 +125,9 @@ class StudySession {
   AccentKeyDownHook accent_key_down_;
   std::mt19937 random_;
   SessionFields f_;
+  // For each big box: the last key down of Enter there came without Shift, so
+  // its key up empties the box.
+  bool enter_judges_[2] = {false, false};
 };
 
 }  // namespace mnemora

@@ -63,7 +63,7 @@ TFormStudySet::TFormStudySet(QWidget* owner)
   setObjectName(QStringLiteral("FormStudySet"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(FormFont());
-  setWindowTitle(QStringLiteral("Study Set"));
+  setWindowTitle(QString::fromLatin1(kCaptionNoSet));
   BuildBoxes();
   BuildButtons();
   GroupBoxOptions = new StudyOptionsBox(this);

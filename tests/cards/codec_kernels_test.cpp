@@ -7,6 +7,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cards/errors.h"
@@ -143,8 +144,9 @@ TEST(DecodeAdjacentTest, DecodesEveryLineAsDecodeSetLineDoesWhereverItMoves) {
 TEST(DecodeAdjacentTest, AnEscapeThatIsNotPlainLeavesTheWholeRunAsItWas) {
   const std::vector<std::string> good = {"first+line+caf%E9", "%41%42%43+and+some+more+text+%3D",
                                          "third%0D%0Aline+-%3D-+back", "last+%FC%DF"};
-  // Wherever they stand, these leave an escape without two hex digits, or a "%%".
-  const std::vector<std::string> spoilers = {"%zz", "%4g", "%%", "%+1", "%\xE9\x41"};
+  // Wherever they stand, these leave an escape without two hex digits, a "%%"
+  // or an escape of a zero byte.
+  const std::vector<std::string> spoilers = {"%zz", "%4g", "%%", "%+1", "%\xE9\x41", "%00"};
   // These do so at the end of a line only.
   const std::vector<std::string> endings = {"%", "%4"};
   std::mt19937 random(3);
@@ -222,12 +224,14 @@ struct Fault {
 // The set as each way of opening leaves it before DecodeSetLines.
 enum class Origin { File, Added, WithRecords };
 
-class DecodeSetLinesRunTest : public ::testing::TestWithParam<Origin> {
+// Each way of opening, on each kernel.
+class DecodeSetLinesRunTest : public ::testing::TestWithParam<std::tuple<Origin, Kernel>> {
  protected:
   LineList Make(const std::vector<std::string>& lines, const std::string& path) {
-    if (GetParam() != Origin::File) {
+    const Origin origin = std::get<Origin>(GetParam());
+    if (origin != Origin::File) {
       LineList list = ListOf(lines);
-      if (GetParam() == Origin::WithRecords) AttachCards(list);
+      if (origin == Origin::WithRecords) AttachCards(list);
       return list;
     }
     std::mt19937 random(5);
@@ -236,6 +240,9 @@ class DecodeSetLinesRunTest : public ::testing::TestWithParam<Origin> {
     list.LoadFromFile(path);
     return list;
   }
+
+ private:
+  codec::KernelChoice kernel_{std::get<Kernel>(GetParam())};
 };
 
 // Sets large enough for many runs: the first failing line, wherever it falls,
@@ -251,7 +258,7 @@ TEST_P(DecodeSetLinesRunTest, TheFirstBadLineStopsItWhereverItFalls) {
     decoded.push_back(DecodeSetLine(good.back()));
   }
   const std::vector<Fault> faults = {
-      {"truncated", "%4"}, {"not hex", "%4x"}, {"blank digit", "%+4"}};
+      {"truncated", "%4"}, {"not hex", "%4x"}, {"blank digit", "%+4"}, {"zero byte", "%00"}};
   for (const int bad_line : {0, 1, 2500, 3999}) {
     for (const Fault& fault : faults) {
       std::vector<std::string> lines = good;
@@ -314,8 +321,17 @@ TEST_P(DecodeSetLinesRunTest, DecodedLinesDecodeAgainWhereTheyNowStand) {
   EXPECT_EQ(Lines(list), texts);
 }
 
+std::string RunTestName(const ::testing::TestParamInfo<std::tuple<Origin, Kernel>>& info) {
+  static const char* const kOrigins[] = {"File", "Added", "WithRecords"};
+  return std::string(kOrigins[static_cast<int>(std::get<Origin>(info.param))]) +
+         (std::get<Kernel>(info.param) == Kernel::Portable ? "_Portable" : "_Vector");
+}
+
 INSTANTIATE_TEST_SUITE_P(Origins, DecodeSetLinesRunTest,
-                         ::testing::Values(Origin::File, Origin::Added, Origin::WithRecords));
+                         ::testing::Combine(::testing::Values(Origin::File, Origin::Added,
+                                                              Origin::WithRecords),
+                                            ::testing::ValuesIn(Kernels())),
+                         RunTestName);
 
 TEST(DecodeSetLinesTest, RecordsKeepTheTextTheyWereMadeFrom) {
   LineList list = ListOf({"a+-=-+b%41", "c-=-+d"});
@@ -359,7 +375,6 @@ TEST(SaveSetFileTest, WritesWhatEncodeSetLinesAndSaveToFileWriteAndKeepsTheList)
   const std::string start = "\r\na+-%3D-+b\r\ncut\r\n";
   EXPECT_EQ(ReadBytes(dir.File("direct.qcd")).substr(0, start.size()), start);
 }
-
 
 // A save goes to the file a megabyte of encoded lines at a time: sets that
 // fill several such pieces, and lines larger than one, arrive whole and in order.

@@ -333,20 +333,6 @@ TEST(FlashCardTest, RecordsComeAndGoInAnyOrderOnAnyThread) {
   }
 }
 
-// A file of gigabytes that holds nothing but zeros after its first line is read
-// no further than its first zero byte.
-TEST(LoadFromFileTest, AHugeSparseFileEndsAtItsFirstZeroByte) {
-  TempDir dir;
-  const std::string path = dir.File("sparse.qcd");
-  WriteBytes(path, "a+b\r\nc");
-  ASSERT_EQ(::truncate(path.c_str(), off_t{2} << 30), 0);
-  LineList list;
-  list.LoadFromFile(path);
-  EXPECT_EQ(Lines(list), (std::vector<std::string>{"a+b", "c"}));
-  DecodeSetLines(list);
-  EXPECT_EQ(Lines(list), (std::vector<std::string>{"a b", "c"}));
-}
-
 // Files longer than one read, with line ends split between two reads.
 TEST(LoadFromFileTest, ReadsALongFileWholeWhereverItsReadsEnd) {
   TempDir dir;

@@ -1,7 +1,8 @@
-// Set files that are huge, hollow or damaged: each is read at once, with memory
-// bounded by what the file holds before its first zero byte, and each gives the
-// lines or the error it should. Every read runs in a child with a deadline, so
-// a hang fails the test, and the child's own memory and read counters are clean.
+// Set files that are huge, hollow or damaged: each is read or refused at once,
+// with memory bounded by what the file holds up to its first zero byte, and
+// each gives the lines or the error it should. Every read runs in a child with
+// a deadline, so a hang fails the test, and the child's own memory and read
+// counters are clean.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "cards/errors.h"
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
+#include "cards/setcodec.h"
 #include "cards/setfile.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -70,7 +72,9 @@ Outcome Parse(const std::string& result) {
   return outcome;
 }
 
-TEST(OpenFaultTest, AHollowFileOfTwoGigabytesEndsAtItsFirstZeroByte) {
+// Hollow, it is gigabytes of zero bytes: it is refused at its first, after one
+// step of reading, and the next save cannot overwrite it with the set before it.
+TEST(OpenFaultTest, AHollowFileOfTwoGigabytesIsRefusedAtOnce) {
   TempDir dir;
   const std::string path = dir.File("sparse.qcd");
   WriteBytes(path, "a+-%3D-+b\r\nc");
@@ -78,13 +82,24 @@ TEST(OpenFaultTest, AHollowFileOfTwoGigabytesEndsAtItsFirstZeroByte) {
   const Outcome outcome = Parse(RunInChild(
       [&] {
         LineList list;
-        const std::string cost = Measure([&] { list.LoadFromFile(path); });
-        return std::to_string(list.Count()) + " " + std::string(list.Text(1)) + "|" + cost;
+        list.Add("kept");
+        std::string message;
+        const std::string cost = Measure([&] {
+          try {
+            list.LoadFromFile(path);
+          } catch (const FileError& e) {
+            message = e.what();
+          }
+        });
+        return message + " " + std::to_string(list.Count()) + " " + std::string(list.Text(0)) +
+               "|" + cost;
       },
       std::chrono::seconds(30)));
-  EXPECT_EQ(outcome.what, "2 c");
-  EXPECT_LT(outcome.read_bytes, 128 * kMiB);
-  EXPECT_LT(outcome.peak_growth, 256 * kMiB);
+  EXPECT_EQ(outcome.what, "Not a set file: it holds a zero byte at position 2.\nIn " + path +
+                              ", line 2, byte 13 of the file 1 kept");
+  EXPECT_LT(outcome.read_bytes, 1 * kMiB);
+  // Far from the gigabytes it claims: the sanitizers' own bookkeeping counts too.
+  EXPECT_LT(outcome.peak_growth, 64 * kMiB);
 }
 
 // A line of 100 MB is a card like any other, between two small ones.
@@ -117,6 +132,7 @@ TEST(OpenFaultTest, AHundredMegabyteLineIsACardLikeAnyOther) {
 struct BadLineCase {
   std::string file;
   std::string message;
+  std::size_t line;                // the one that failed, from 0
   std::vector<std::string> lines;  // as the list holds them afterwards
 };
 
@@ -134,6 +150,7 @@ TEST_P(BadLineTest, DecodingStopsThereWithItsMessage) {
     ADD_FAILURE() << "decoded";
   } catch (const DecodeError& e) {
     EXPECT_EQ(std::string(e.what()), GetParam().message);
+    EXPECT_EQ(e.Line(), GetParam().line);
   }
   std::vector<std::string> lines;
   for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.Text(i));
@@ -145,16 +162,50 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadLineTest,
     ::testing::Values(BadLineCase{"%G1+-%3D-+a\r\nb+-%3D-+c\r\nd+-%3D-+e\r\n",
                                   "Invalid URL encoded character (%G1) at position 1",
+                                  0,
                                   {"%G1+-%3D-+a", "b+-%3D-+c", "d+-%3D-+e"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d%2\r\ne+-%3D-+f\r\n",
                                   "Error decoding URL style (%XX) encoded string at position 10",
+                                  1,
                                   {"a -=- b", "c+-%3D-+d%2", "e+-%3D-+f"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d\r\ne+-%3D-+f%\r\n",
                                   "Error decoding URL style (%XX) encoded string at position 10",
+                                  2,
                                   {"a -=- b", "c -=- d", "e+-%3D-+f%"}},
                       BadLineCase{"a+-%3D-+b\r\nc+-%3D-+d\r\ne+-%3D-+%e\xE9",
                                   "Invalid URL encoded character (%e\xC3\xA9) at position 9",
+                                  2,
                                   {"a -=- b", "c -=- d", "e+-%3D-+%e\xE9"}}));
+
+// In a set of a hundred thousand cards a bad escape is only found by its line:
+// the message of the open names the line and the file after the escape, on
+// both kernels, wherever the line falls.
+TEST(OpenSetFileTest, ADecodingErrorNamesTheFileAndTheLine) {
+  TempDir dir;
+  const std::string path = dir.File("big.qcd");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100000; ++i)
+    lines.push_back(EncodeSetLine("card " + std::to_string(i) + " -=- caf\xE9"));
+  for (const std::size_t bad : {std::size_t{0}, std::size_t{73511}, std::size_t{99999}}) {
+    std::vector<std::string> spoilt = lines;
+    spoilt[bad] += "%4";
+    WriteBytes(path, JoinLines(spoilt));
+    const std::string expected = "Error decoding URL style (%XX) encoded string at position " +
+                                 std::to_string(spoilt[bad].size() - 1) + ".\nIn " + path +
+                                 ", line " + std::to_string(bad + 1);
+    for (const codec::Kernel kernel : {codec::Kernel::Portable, codec::Kernel::Vector}) {
+      const codec::KernelChoice choice(kernel);
+      try {
+        OpenSetFile(path);
+        ADD_FAILURE() << "opened";
+      } catch (const DecodeError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+      }
+    }
+  }
+  WriteBytes(path, JoinLines(lines));
+  EXPECT_EQ(OpenSetFile(path).Count(), 100000);
+}
 
 }  // namespace
 }  // namespace mnemora

@@ -69,7 +69,10 @@ TEST_P(DecodeSetLineTest, ReadsEveryForm) {
 INSTANTIATE_TEST_SUITE_P(Lines, DecodeSetLineTest,
                          ::testing::Values(DecodeCase{"%e9", "\xE9"}, DecodeCase{"%E9", "\xE9"},
                                            DecodeCase{"%%41", "%41"}, DecodeCase{"a+b", "a b"},
-                                           DecodeCase{"ab%%", "ab%"},
+                                           DecodeCase{"ab%%", "ab%"}, DecodeCase{"%%00", "%00"},
+                                           DecodeCase{"%100",
+                                                      "\x10"
+                                                      "0"},
                                            DecodeCase{"a b\t\xE9", "a b\t\xE9"},
                                            DecodeCase{"%0d%0A", "\r\n"}));
 
@@ -100,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid URL encoded character (%\xC3\xA9\xE2\x82\xAC) at position 1"},
         ErrorCase{"ab%4", "Error decoding URL style (%XX) encoded string at position 3"},
         ErrorCase{"ab%", "Error decoding URL style (%XX) encoded string at position 3"},
-        ErrorCase{"%", "Error decoding URL style (%XX) encoded string at position 1"}));
+        ErrorCase{"%", "Error decoding URL style (%XX) encoded string at position 1"},
+        // No card holds a zero byte, and no set file the program writes holds "%00".
+        ErrorCase{"a%00b+-%3D-+c",
+                  "The escape %00 at position 2 stands for a zero byte, which no card can hold"},
+        ErrorCase{"%00",
+                  "The escape %00 at position 1 stands for a zero byte, which no card can hold"},
+        ErrorCase{"%41%00%zz",
+                  "The escape %00 at position 4 stands for a zero byte, which no card can hold"}));
 
 TEST(SetLineCodecTest, RandomTextsSurviveEncodeThenDecode) {
   std::mt19937 random(20261217);

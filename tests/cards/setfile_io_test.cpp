@@ -76,9 +76,43 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadFromFileTest,
                          ::testing::Values(ReadCase{"", {}}, ReadCase{"\r\n", {""}},
                                            ReadCase{"a+b\r\nc", {"a+b", "c"}},
                                            ReadCase{"a\nb\n", {"a", "b"}},
-                                           ReadCase{"a\n\rb\r\r", {"a", "", "b", ""}},
-                                           ReadCase{std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
-                                           ReadCase{std::string("\0abc", 4), {}}));
+                                           ReadCase{"a\n\rb\r\r", {"a", "", "b", ""}}));
+
+struct ZeroCase {
+  std::string bytes;
+  int position;  // in its line, from 1
+  int line;
+  int byte;  // of the file, from 1
+};
+
+class ZeroByteTest : public ::testing::TestWithParam<ZeroCase> {};
+
+// No set file holds a zero byte: read up to it, the file would lose all that
+// follows, and the next save would overwrite it. The message names the line,
+// the place in the line and the byte of the file.
+TEST_P(ZeroByteTest, AFileWithAZeroByteIsNoSetFileAndLeavesTheListAsItWas) {
+  TempDir dir;
+  const std::string path = dir.File("f.qcd");
+  WriteBytes(path, GetParam().bytes);
+  LineList list;
+  list.Add("old line");
+  const ZeroCase& c = GetParam();
+  EXPECT_EQ(MessageOf([&] { list.LoadFromFile(path); }),
+            "Not a set file: it holds a zero byte at position " + std::to_string(c.position) +
+                ".\nIn " + path + ", line " + std::to_string(c.line) + ", byte " +
+                std::to_string(c.byte) + " of the file");
+  EXPECT_EQ(Lines(list), std::vector<std::string>{"old line"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ZeroByteTest,
+                         ::testing::Values(ZeroCase{std::string("\0abc", 4), 1, 1, 1},
+                                           ZeroCase{std::string("a\r\nb\0c\r\nd", 9), 2, 2, 5},
+                                           ZeroCase{std::string("a\rbc\nd\n\ne\0", 10), 2, 5, 10},
+                                           ZeroCase{std::string("a\r\0", 3), 1, 2, 3},
+                                           ZeroCase{std::string("ab\r\n\0", 5), 1, 2, 5},
+                                           // Past the first step of reading.
+                                           ZeroCase{std::string(300000, 'x') + '\0', 300001, 1,
+                                                    300001}));
 
 // Each open runs in a child with a deadline: a FIFO without a writer or an
 // endless device must be refused at once, not waited on.

@@ -151,5 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RowTextCase{"a\rb\nc\n\r", QStringLiteral("a\u240Db\u240Ac\u240A\u240D")},
                       RowTextCase{"caf\xE9 \x80 100%", QStringLiteral("caf\u00E9 \u20AC 100%")}));
 
+// Only as much as the widest screen could show: laid out whole, a line of
+// megabytes kept every paint of the list busy for seconds.
+TEST(RowTextTest, ALineOfMegabytesShowsItsStartOnly) {
+  const std::string megabyte(std::size_t{1} << 20, 'x');
+  EXPECT_TRUE(RowText(megabyte) == QString(8192, u'x'));
+  // A line break that the end of the row would halve is left out whole.
+  const std::string halved = std::string(8191, 'x') + "\r\n" + megabyte;
+  EXPECT_TRUE(RowText(halved) == QString(8191, u'x'));
+  const std::string whole = std::string(8190, 'x') + "\r\n" + megabyte;
+  EXPECT_TRUE(RowText(whole) == QString(8190, u'x') + QChar(kLineBreakMark));
+}
+
 }  // namespace
 }  // namespace mnemora::testing

@@ -2,9 +2,13 @@
 #include <QPointer>
 #include <filesystem>
 
+#include <tuple>
+
+#include "cards/setcodec.h"
 #include "cards/setfile.h"
 #include "editor/cardrules.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/set_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora::testing {
@@ -197,9 +201,50 @@ TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
   Choose(Path("bad.qcd"));
   Click("ButtonLoadSet");
   ASSERT_EQ(Scripted().messages.size(), 1u);
-  EXPECT_EQ(Scripted().messages[0].text, "Invalid URL encoded character (%zz) at position 3.");
+  EXPECT_EQ(Scripted().messages[0].text, "Invalid URL encoded character (%zz) at position 3.\nIn " +
+                                             Path("bad.qcd") + ", line 2.");
   EXPECT_EQ(ListLines(), (Lines{"a -=- b"}));
   EXPECT_EQ(State(), std::make_tuple(QString("good.qcd"), QString("good.qcd"), good, false));
+}
+
+// What is not a set file is refused, whatever it holds up to its first zero
+// byte: the set and its file stay as they were, and the next save writes the
+// set's own file and leaves the other alone.
+TEST_F(FilesTest, AFileThatIsNotASetIsRefusedAndTheNextSaveLeavesItAlone) {
+  const QString good = WriteSet("good.qcd", {"a -=- b"});
+  Choose(good);
+  Click("ButtonLoadSet");
+  AddCard("c", "d");
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string message;  // up to the path
+  } files[] = {
+      {"program.qcd", ReadBytes("/bin/ls"), "Not a set file: it holds a zero byte at position "},
+      {"zero.qcd", std::string("a+-%3D-+b\r\nc+-%3D-+d\r\n\0e+-%3D-+f\r\n", 32),
+       "Not a set file: it holds a zero byte at position 1.\nIn "},
+      {"escape.qcd", "a%00b+-%3D-+c\r\n",
+       "The escape %00 at position 2 stands for a zero byte, which no card can hold.\nIn "},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ASSERT_EQ(file.bytes.find('\0') == std::string::npos, file.name == "escape.qcd");
+    WriteBytes(dir.File(file.name), file.bytes);
+    Scripted().messages.clear();
+    Answer(QMessageBox::No);
+    Choose(Path(file.name));
+    Click("ButtonLoadSet");
+    ASSERT_EQ(Scripted().messages.size(), 2u);
+    EXPECT_EQ(Scripted().messages[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(Scripted().messages[1].text.startsWith(QString::fromStdString(file.message)))
+        << Scripted().messages[1].text.toStdString();
+    EXPECT_TRUE(Scripted().messages[1].text.contains(Path(file.name)));
+    EXPECT_EQ(ListLines(), (Lines{"a -=- b", "c -=- d"}));
+    EXPECT_EQ(State(), std::make_tuple(QString("good.qcd*"), QString("good.qcd"), good, true));
+  }
+  Click("ButtonSaveSet");
+  EXPECT_EQ(ReadBytes(dir.File("good.qcd")), "a+-%3D-+b\r\nc+-%3D-+d\r\n");
+  for (const auto& file : files) EXPECT_TRUE(ReadBytes(dir.File(file.name)) == file.bytes);
 }
 
 TEST_F(FilesTest, AFailedSaveKeepsTheCaptionButRemembersTheChosenPath) {
@@ -373,6 +418,46 @@ TEST_F(FilesTest, OpenAnsweredYesWithACancelledSaveDialogStops) {
   EXPECT_EQ(Scripted().files.size(), 1u) << "no open dialog after the cancelled save";
   EXPECT_EQ(form->windowTitle(), "FlashCardSet1*");
 }
+
+class EditorEdgeFileTest
+    : public FilesTest,
+      public ::testing::WithParamInterface<std::tuple<SetFileCase, codec::Kernel>> {};
+
+// Every edge case of a set file, on both kernels: the list shows every card
+// line, and Save Set As writes them as the program writes any set.
+TEST_P(EditorEdgeFileTest, OpensEveryCardLineAndSavesThemAgain) {
+  const auto& [file, kernel] = GetParam();
+  const codec::KernelChoice choice(kernel);
+  WriteBytes(dir.File("edge.qcd"), file.text);
+  Lines lines;
+  std::vector<std::string> encoded;
+  for (const std::string& line : LinesByTheRules(file.text)) {
+    lines.push_back(DecodeSetLine(line));
+    encoded.push_back(EncodeSetLine(lines.back()));
+  }
+
+  Choose(Path("edge.qcd"));
+  Click("ButtonLoadSet");
+  ASSERT_TRUE(Scripted().messages.empty()) << Scripted().messages[0].text.toStdString();
+  EXPECT_EQ(form->windowTitle(), "edge.qcd");
+  EXPECT_EQ(Model()->Count(), static_cast<int>(lines.size()));
+  EXPECT_TRUE(ListLines() == lines);
+  EXPECT_FALSE(form->grab().isNull());
+  Choose(Path("saved.qcd"));
+  Click("btnSaveAs");
+  EXPECT_TRUE(Scripted().messages.empty());
+  EXPECT_TRUE(ReadBytes(dir.File("saved.qcd")) == JoinLines(encoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EditorEdgeFileTest,
+                         ::testing::Combine(::testing::ValuesIn(EdgeSetFiles()),
+                                            ::testing::Values(codec::Kernel::Portable,
+                                                              codec::Kernel::Vector)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name +
+                                  (std::get<1>(info.param) == codec::Kernel::Portable ? "_Portable"
+                                                                                      : "_Vector");
+                         });
 
 }  // namespace
 }  // namespace mnemora::testing

@@ -1,5 +1,7 @@
 // The two card boxes' keys: Enter in the back box adds the card, Shift+Enter
 // breaks a line, Ctrl+Up turns the last letter into its accented variants.
+#include <QInputMethodEvent>
+
 #include "tests/editor/editor_fixture.h"
 #include "tests/platform/wired_box.h"
 
@@ -20,6 +22,23 @@ TEST_F(KeysTest, EnterInTheBackBoxAddsTheCardAndLeavesNoLineBreak) {
   EXPECT_TRUE(Front()->hasFocus());
   EXPECT_EQ(Back()->Tag(), 0);
   EXPECT_EQ(form->windowTitle(), "FlashCardSet1*");
+}
+
+// An emoji typed into either box, as a key or through an input method, never
+// gets in: the card is added as typed without it, and nothing fails at Add.
+TEST_F(KeysTest, ACharacterASetCannotStoreNeverGetsIntoACard) {
+  const QString emoji = QString::fromUtf16(u"\U0001F600");
+  for (CardTextBox* box : {Front(), Back()}) {
+    QTest::keyClicks(box, "a");
+    SendKey(*box, Qt::Key_unknown, {}, emoji);
+    QInputMethodEvent composed;
+    composed.setCommitString(emoji);
+    QApplication::sendEvent(box, &composed);
+    QTest::keyClicks(box, "b");
+  }
+  QTest::keyClick(Back(), Qt::Key_Return);
+  EXPECT_EQ(ListLines(), (Lines{"ab -=- ab"}));
+  EXPECT_TRUE(Scripted().messages.empty());
 }
 
 // Ctrl and Alt are not looked at; Shift makes Enter a line break.

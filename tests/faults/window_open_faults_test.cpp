@@ -1,10 +1,13 @@
 // What each window holds after an open that fails: a folder, a FIFO without a
-// writer and a link to it, a file the user may not read, and malformed escapes
-// in the first, a middle and the last line. The real windows run in the driver
-// with a deadline, so an open that hangs fails the test. The study window is
-// left reset with no cards (Start asks for a set, closing asks nothing); the
-// editor keeps its set, its name, its file and its unsaved mark.
+// writer and a link to it, a file the user may not read, malformed escapes in
+// the first, a middle and the last line, and files that are no set files: a
+// zero byte before the third card, an escape of a zero byte, a program, and a
+// hollow file of gigabytes. The real windows run in the driver with a
+// deadline, so an open that hangs fails the test. The study window then holds
+// no set and shows what a new window shows (closing asks nothing); the editor
+// keeps its set, its name, its file and its unsaved mark.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/faults/driver.h"
+#include "tests/support/set_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora {
@@ -37,10 +41,28 @@ std::pair<std::string, std::string> Refused(const std::string& path) {
   return {path, "Cannot open file " + path + "."};
 }
 
+// The error box names the escape, then the file and the line.
 std::pair<std::string, std::string> Malformed(const TempDir& dir, const std::string& text,
-                                              const std::string& message) {
+                                              const std::string& message, int line) {
   WriteBytes(dir.File("bad.qcd"), text);
-  return {dir.File("bad.qcd"), message};
+  return {dir.File("bad.qcd"),
+          message + ".\nIn " + dir.File("bad.qcd") + ", line " + std::to_string(line) + "."};
+}
+
+// The error box for a file of these bytes, which hold a zero byte.
+std::pair<std::string, std::string> NotASet(const std::string& path, const std::string& bytes) {
+  const std::size_t zero = bytes.find('\0');
+  // The zero byte's line is the last line of the text up to it, with it.
+  const std::vector<std::string> lines = testing::LinesByTheRules(bytes.substr(0, zero + 1));
+  return {path, "Not a set file: it holds a zero byte at position " +
+                    std::to_string(lines.back().size()) + ".\nIn " + path + ", line " +
+                    std::to_string(lines.size()) + ", byte " + std::to_string(zero + 1) +
+                    " of the file."};
+}
+
+std::pair<std::string, std::string> NotASet(const TempDir& dir, const std::string& bytes) {
+  WriteBytes(dir.File("bad.qcd"), bytes);
+  return NotASet(dir.File("bad.qcd"), bytes);
 }
 
 const BadOpen kBadOpens[] = {
@@ -70,17 +92,41 @@ const BadOpen kBadOpens[] = {
     {"BadFirstLine",
      [](const TempDir& d) {
        return Malformed(d, "%G1+-%3D-+a\r\nb+-%3D-+c\r\n",
-                        "Invalid URL encoded character (%G1) at position 1.");
+                        "Invalid URL encoded character (%G1) at position 1", 1);
      }},
     {"BadMiddleLine",
      [](const TempDir& d) {
        return Malformed(d, "a+-%3D-+b\r\nc+-%3D-+d%2\r\ne+-%3D-+f\r\n",
-                        "Error decoding URL style (%XX) encoded string at position 10.");
+                        "Error decoding URL style (%XX) encoded string at position 10", 2);
      }},
     {"BadLastLine",
      [](const TempDir& d) {
        return Malformed(d, "a+-%3D-+b\r\nc+-%3D-+%e\xE9",
-                        "Invalid URL encoded character (%e\xC3\xA9) at position 9.");
+                        "Invalid URL encoded character (%e\xC3\xA9) at position 9", 2);
+     }},
+    {"ZeroByteBeforeTheThirdCard",
+     [](const TempDir& d) {
+       return NotASet(d, std::string("a+-%3D-+b\r\nc+-%3D-+d\r\n\0e+-%3D-+f\r\n", 32));
+     }},
+    {"EncodedZeroByte",
+     [](const TempDir& d) {
+       return Malformed(d, "a+-%3D-+b\r\na%00b+-%3D-+c\r\n",
+                        "The escape %00 at position 2 stands for a zero byte, which no card "
+                        "can hold",
+                        2);
+     }},
+    {"Program",
+     [](const TempDir& d) {
+       std::filesystem::copy_file("/bin/ls", d.File("ls.qcd"));
+       return NotASet(d.File("ls.qcd"), testing::ReadBytes("/bin/ls"));
+     }},
+    // Gigabytes of zero bytes after the first card, refused at once.
+    {"HollowFileOfTwoGigabytes",
+     [](const TempDir& d) {
+       const std::string start = "a+-%3D-+b\r\nc";
+       WriteBytes(d.File("sparse.qcd"), start);
+       ::truncate(d.File("sparse.qcd").c_str(), off_t{2} << 30);
+       return NotASet(d.File("sparse.qcd"), start + '\0');
      }},
 };
 
@@ -94,10 +140,9 @@ void PrintTo(Window window, std::ostream* os) {
 std::string Expected(Window window, const std::string& error) {
   if (window == Window::Study) {
     return "error box: " + error +
-           "\ncaption: Studying good.qcd\ntotal: 2\n"
-           "status: Set Loaded. Set Options then click Start Session\n"
-           "boxes: \"\" \"\" \"\" \"\"\nstart: enabled\n"
-           "start: message: Please load a set\nclose: closed, no message\n";
+           "\ncaption: Study Set\ntotal: \nstatus: \n"
+           "boxes: \"\" \"\" \"\" \"\"\nstart: disabled\n"
+           "start: no message\nclose: closed, no message\n";
   }
   return "error box: " + error +
          "\ncaption: good.qcd*\nmodified: yes\ncards: 3 as before\n"

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include "tests/platform/wired_box.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace mnemora::testing {
 namespace {
@@ -118,7 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
         Keystroke{"Home", Qt::Key_Home, {}, "", {"down 24", "up 24"}, "ab"},
         // X11 gives Delete the text DEL, which types nothing.
         Keystroke{"Delete", Qt::Key_Delete, {}, "\x7f", {"down 2E", "up 2E"}, "ab"},
-        Keystroke{"Unstorable", Qt::Key_unknown, {}, "\u0101", {}, "ab"}),
+        Keystroke{"Unstorable", Qt::Key_unknown, {}, "\u0101", {}, "ab"},
+        // Characters that a set file cannot store, however they come: two
+        // halves of one character, a character of private use, a character
+        // Windows-1252 lacks, the zero character, two characters at once.
+        Keystroke{"Emoji", Qt::Key_unknown, {}, QString::fromUtf16(u"\U0001F600"), {}, "ab"},
+        Keystroke{"PrivateUse", Qt::Key_unknown, {}, QString::fromUtf16(u"\uE000"), {}, "ab"},
+        Keystroke{"Cat", Qt::Key_unknown, {}, QString::fromUtf16(u"\u732B"), {}, "ab"},
+        Keystroke{"ZeroWidthJoinerWithCtrl",
+                  Qt::Key_unknown,
+                  Qt::ControlModifier,
+                  QString::fromUtf16(u"\u200D"),
+                  {},
+                  "ab"},
+        Keystroke{"Two", Qt::Key_unknown, {}, "xy", {}, "ab"},
+        // A letter and its combining accent are the one letter a set file holds.
+        Keystroke{"DecomposedAccent",
+                  Qt::Key_unknown,
+                  {},
+                  QString::fromUtf16(u"e\u0301"),
+                  {"press E9"},
+                  "ab\xE9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardTextBoxTest, ShiftEnterTypesACrLfBreakNotALineSeparator) {
@@ -255,17 +279,93 @@ TEST(CardTextBoxTest, SelStartCountsTheTwoBytesOfEveryLineBreak) {
   }
 }
 
-TEST(CardTextBoxTest, RefusesPastedTextThatWindows1252CannotHold) {
+struct PasteCase {
+  const char* name;
+  QString pasted;
+  std::string text_after;  // of a box that held "ab" with the caret at its end
+  QString message;         // empty: none
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteTest : public ::testing::TestWithParam<PasteCase> {
+ protected:
+  void SetUp() override { Scripted().Reset(); }
+};
+
+// A paste goes in whole, composed, or not at all, and then the user is told
+// which characters a set file cannot store.
+TEST_P(PasteTest, PutsInTheComposedTextOrNothingAndSaysWhy) {
+  const PasteCase& c = GetParam();
+  QWidget window;
+  auto* box = new CardTextBox(&window);
+  box->SetText("ab");
+  box->SetSelStart(2);
+  QApplication::clipboard()->setText(c.pasted);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->Text(), c.text_after);
+  if (c.message.isEmpty()) {
+    EXPECT_TRUE(Scripted().messages.empty());
+    return;
+  }
+  ASSERT_EQ(Scripted().messages.size(), 1u);
+  EXPECT_EQ(Scripted().messages[0].text, c.message);
+  EXPECT_EQ(Scripted().messages[0].title, "Mnemora");
+  EXPECT_EQ(Scripted().messages[0].buttons, QMessageBox::Ok);
+  EXPECT_EQ(Scripted().messages[0].parent, &window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PasteTest,
+    ::testing::Values(
+        PasteCase{"LineBreaksOfEveryKind", QString::fromUtf16(u"x\ny\r\nz\u2028\u00E9"),
+                  "abx\r\ny\r\nz\r\n\xE9", ""},
+        PasteCase{"Composed", QString::fromUtf16(u"cafe\u0301 A\u030A"), "abcaf\xE9 \xC5", ""},
+        PasteCase{
+            "OneCharacterRefusesAll", QString::fromUtf16(u"x\u0101y"), "ab",
+            QString::fromUtf16(u"Nothing was pasted: a set file cannot store \u0101 (U+0101).")},
+        PasteCase{"EachNamedOnce", QString::fromUtf16(u"\U0001F600 \u732B\U0001F600\u732B"), "ab",
+                  QString::fromUtf16(u"Nothing was pasted: a set file cannot store \U0001F600 "
+                                     u"(U+1F600), \u732B (U+732B).")},
+        PasteCase{"InvisibleOnesByNumber", QString::fromUtf16(u"a\u200D\u0000\u0308\u3000b", 6),
+                  "ab",
+                  "Nothing was pasted: a set file cannot store U+200D, U+0000, U+0308, U+3000."},
+        PasteCase{
+            "ManyCountedAfterTen",
+            QString::fromUtf16(u"\u0100\u0101\u0102\u0103\u0104\u0105\u0106\u0107"
+                               u"\u0108\u0109\u010A\u010B"),
+            "ab",
+            QString::fromUtf16(u"Nothing was pasted: a set file cannot store \u0100 (U+0100), "
+                               u"\u0101 (U+0101), \u0102 (U+0102), \u0103 (U+0103), \u0104 "
+                               u"(U+0104), \u0105 (U+0105), \u0106 (U+0106), \u0107 "
+                               u"(U+0107), \u0108 (U+0108), \u0109 (U+0109) and 2 more.")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drop is a paste with the mouse: the same text goes in, or the same message.
+TEST(CardTextBoxTest, ADropPutsInWhatAPasteWouldOrSaysWhyNot) {
+  Scripted().Reset();
   CardTextBox box;
-  box.SetText("ab");
-  box.SetSelStart(2);
-  QApplication::clipboard()->setText(QString::fromUtf16(u"x\u0101"));
-  EXPECT_FALSE(box.CanPaste());
-  box.Paste();
-  EXPECT_EQ(box.Text(), "ab");
-  QApplication::clipboard()->setText(QString::fromUtf16(u"x\ny\r\nz\u2028\u00E9"));
-  box.Paste();
-  EXPECT_EQ(box.Text(), "abx\r\ny\r\nz\r\n\xE9");
+  box.resize(200, 100);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  const auto drop = [&box](const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &dropped);
+  };
+  drop(QString::fromUtf16(u"cafe\u0301"));
+  EXPECT_EQ(box.Text(), "caf\xE9");
+  EXPECT_TRUE(Scripted().messages.empty());
+  drop(QString::fromUtf16(u"x\U0001F600"));
+  EXPECT_EQ(box.Text(), "caf\xE9");
+  ASSERT_EQ(Scripted().messages.size(), 1u);
+  EXPECT_EQ(
+      Scripted().messages[0].text,
+      QString::fromUtf16(u"Nothing was pasted: a set file cannot store \U0001F600 (U+1F600)."));
 }
 
 TEST(CardTextBoxTest, CopyAndPasteKeepEveryByte) {
@@ -280,13 +380,14 @@ TEST(CardTextBoxTest, CopyAndPasteKeepEveryByte) {
 
 TEST(CardTextBoxTest, ComposedCharactersAreTypedOrRefusedLikeKeys) {
   WiredBox w;
-  for (const char16_t* commit : {u"\u00E9", u"\u0101"}) {
+  for (const char16_t* commit :
+       {u"\u00E9", u"\u0101", u"e\u0301", u"\U0001F600", u"x\U0001F600", u"\uE000"}) {
     QInputMethodEvent event;
     event.setCommitString(QString::fromUtf16(commit));
     QApplication::sendEvent(&w.box, &event);
   }
-  EXPECT_EQ(w.box.Text(), "\xE9");
-  EXPECT_EQ(w.log, Log{"press E9"});
+  EXPECT_EQ(w.box.Text(), "\xE9\xE9");
+  EXPECT_EQ(w.log, (Log{"press E9", "press E9"}));
   EXPECT_EQ(w.box.Tag(), static_cast<signed char>('\xE9'));
 }
 

@@ -151,15 +151,56 @@ TEST_F(AnswerTest, EnterInTheReadOnlyPromptBoxJudgesNothingAndKeepsThePrompt) {
   EXPECT_EQ(view.memo_back.Text(), "b0");
 }
 
-TEST_F(AnswerTest, EnterReleasedInAWritableBoxEmptiesItShiftEnterDoesNot) {
+struct ReleaseCase {
+  const char* name;
+  ShiftState down;  // Shift as Enter went down
+  ShiftState up;    // and as it came up
+  bool judged;
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterReleaseTest : public StudyTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+// The key up of Enter empties the answer box only when that Enter judged the
+// answer: a Shift let go a moment before Enter leaves the line break typed.
+TEST_P(EnterReleaseTest, OnlyTheEnterThatJudgedEmptiesTheBoxWhenReleased) {
+  const ReleaseCase& c = GetParam();
   Open(NumberedCards(2));
   Start();
   Type(Side::Front, "abc");
   VirtualKey key = kKeyReturn;
-  session.MemoFCKeyUp(Side::Front, key, ShiftState{.shift = true});
+  Handle([&] { session.MemoFCKeyDown(Side::Front, key, c.down); });
+  char typed = '\r';
+  Handle([&] { session.MemoFCFrontKeyPress(Side::Front, typed); });
+  view.memo_front.Receive(typed);
+  Handle([&] { session.MemoFCKeyUp(Side::Front, key, c.up); });
+  EXPECT_EQ(session.Fields().Attempts, c.judged ? 1 : 0);
+  EXPECT_EQ(view.memo_front.Text(), c.judged ? "" : "abc\r\n");
+  Type(Side::Front, "d");
+  EXPECT_EQ(view.memo_front.Text(), c.judged ? "d" : "abc\r\nd");
+  EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterReleaseTest,
+    ::testing::Values(
+        ReleaseCase{"Enter", {}, {}, true},
+        ReleaseCase{"ShiftPressedBeforeTheRelease", {}, {.shift = true}, true},
+        ReleaseCase{"ShiftEnter", {.shift = true}, {.shift = true}, false},
+        ReleaseCase{"ShiftLetGoBeforeEnter", {.shift = true}, {}, false},
+        ReleaseCase{"ShiftLetGoWithCtrl", {.shift = true, .ctrl = true}, {.ctrl = true}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A key up of Enter whose key down went elsewhere (the focus came with the key
+// held) judged nothing here, so it empties nothing.
+TEST_F(AnswerTest, AReleaseWithoutItsKeyDownEmptiesNothing) {
+  Open(NumberedCards(2));
+  Start();
+  Type(Side::Front, "abc");
+  VirtualKey key = kKeyReturn;
+  session.MemoFCKeyUp(Side::Front, key, {});
   EXPECT_EQ(view.memo_front.Text(), "abc");
-  session.MemoFCKeyUp(Side::Front, key, ShiftState{.ctrl = true});
-  EXPECT_EQ(view.memo_front.Text(), "");
 }
 
 TEST_F(AnswerTest, EnterLeavesNoLineBreakAndShiftEnterRightAfterItIsDropped) {

@@ -43,6 +43,36 @@ class OpenTest : public StudyTest {
     }
   }
 
+  // After an open that failed: what a new window shows, nothing to start and
+  // nothing to answer.
+  void ExpectNoSet() {
+    EXPECT_EQ(view.caption, "Study Set");
+    EXPECT_EQ(view.label_total, "");
+    EXPECT_EQ(view.label_current, "");
+    EXPECT_EQ(view.status, "");
+    EXPECT_FALSE(view.start_enabled);
+    EXPECT_FALSE(view.options_enabled);
+    EXPECT_EQ(view.right, 0);
+    EXPECT_EQ(view.wrong, 0);
+    EXPECT_EQ(view.gauge, 0);
+    for (FakeCardBox* box :
+         {&view.memo_front, &view.memo_back, &view.small_front, &view.small_back}) {
+      EXPECT_EQ(box->Text(), "");
+    }
+    ASSERT_NE(session.Fields().CardList, nullptr);
+    EXPECT_EQ(session.Fields().CardList->Count(), 0);
+    EXPECT_EQ(session.Fields().TotalCards, 0);
+    EXPECT_FALSE(session.Fields().SessionActive);
+    EXPECT_EQ(session.Fields().Attempts, 0);
+    // The former answer box takes no answer, so none fails.
+    EXPECT_TRUE(view.memo_front.ReadOnly());
+    EXPECT_TRUE(view.memo_back.ReadOnly());
+    const std::size_t shown = errors.size();
+    Answer("x");
+    EXPECT_EQ(errors.size(), shown);
+    EXPECT_EQ(view.Memo(AnswerSide()).Text(), "");
+  }
+
   // An empty set after a chosen file: no card can be started or answered.
   void ExpectNoCards() {
     ASSERT_NE(session.Fields().CardList, nullptr);
@@ -92,28 +122,40 @@ TEST_F(OpenTest, AnotherSetAfterASessionResetsTheSessionButKeepsWhatTheUserSet) 
   EXPECT_EQ(view.label_current, "2");
 }
 
-TEST_F(OpenTest, AFileThatCannotBeReadLeavesAnEmptySetAfterTheReset) {
+// The set of the session before is gone, and the window does not pretend to
+// hold it: no "Studying first.qcd", no "3" cards, no "Set Loaded".
+TEST_F(OpenTest, AFileThatCannotBeReadLeavesNoSetAndShowsNone) {
   RunSession();
   const std::string missing = dir.File("missing.qcd");
   OpenPath(missing);
   EXPECT_EQ(errors, (std::vector<std::string>{"Cannot open file " + missing}));
-  ExpectReset();
-  EXPECT_EQ(view.caption, "Studying first.qcd");
-  EXPECT_EQ(view.label_total, "3");
-  ExpectNoCards();
+  ExpectNoSet();
 }
 
-TEST_F(OpenTest, AFileThatFailsToDecodeLeavesAnEmptySetNotHalfOfIt) {
+TEST_F(OpenTest, AFileThatFailsToDecodeLeavesNoSetNotHalfOfIt) {
   RunSession();
   const std::string path = dir.File("broken.qcd");
   WriteBytes(path, "a+-%3D-+b\r\nbad%zz\r\nc+-%3D-+d\r\n");
   OpenPath(path);
   EXPECT_EQ(errors,
-            (std::vector<std::string>{"Invalid URL encoded character (%zz) at position 4"}));
+            (std::vector<std::string>{"Invalid URL encoded character (%zz) at position 4.\nIn " +
+                                      path + ", line 2"}));
+  ExpectNoSet();
+}
+
+// Then a set that opens is there to study as in any window.
+TEST_F(OpenTest, AfterAFailedOpenTheNextSetOpensAsInANewWindow) {
+  RunSession();
+  OpenPath(dir.File("missing.qcd"));
+  OpenPath(WriteSet(NumberedCards(2), "second.qcd"));
+  EXPECT_EQ(errors.size(), 1u);
   ExpectReset();
-  EXPECT_EQ(view.caption, "Studying first.qcd");
-  EXPECT_EQ(view.label_total, "3");
-  ExpectNoCards();
+  EXPECT_EQ(view.caption, "Studying second.qcd");
+  EXPECT_EQ(view.label_total, "2");
+  Start();
+  AnswerRight();
+  EXPECT_EQ(view.status, "Right!");
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(OpenTest, AnEmptyFileGivesAnEmptySet) {
@@ -125,20 +167,16 @@ TEST_F(OpenTest, AnEmptyFileGivesAnEmptySet) {
 }
 
 TEST_F(OpenTest, EnterInTheFormerAnswerBoxOfAnEmptySetFailsWithTheIndexError) {
-  for (const std::string& path : {dir.File("missing.qcd"), WriteSet({}, "empty.qcd")}) {
-    errors.clear();
-    RunSession();
-    OpenPath(path);
-    errors.clear();
-    Answer("x");
-    Answer("y");
-    EXPECT_EQ(errors, (std::vector<std::string>{"List index out of bounds (0)",
-                                                "List index out of bounds (0)"}));
-    EXPECT_EQ(view.memo_back.Text(), "");  // key up still empties it
-    EXPECT_EQ(view.memo_back.Tag(), 0);
-    EXPECT_EQ(session.Fields().Attempts, 0);
-    EXPECT_EQ(view.status, "Set Loaded. Set Options then click Start Session");
-  }
+  RunSession();
+  OpenPath(WriteSet({}, "empty.qcd"));
+  Answer("x");
+  Answer("y");
+  EXPECT_EQ(errors, (std::vector<std::string>{"List index out of bounds (0)",
+                                              "List index out of bounds (0)"}));
+  EXPECT_EQ(view.memo_back.Text(), "");  // key up still empties it
+  EXPECT_EQ(view.memo_back.Tag(), 0);
+  EXPECT_EQ(session.Fields().Attempts, 0);
+  EXPECT_EQ(view.status, "Set Loaded. Set Options then click Start Session");
 }
 
 TEST_F(OpenTest, CancellingTheDialogMidSessionChangesNothing) {

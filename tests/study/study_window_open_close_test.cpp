@@ -2,8 +2,12 @@
 // script: what the user is asked, and what the window shows afterwards.
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
+#include "cards/flashcard.h"
+#include "cards/setcodec.h"
 #include "tests/study/study_window_fixture.h"
+#include "tests/support/set_files.h"
 
 namespace mnemora::testing {
 namespace {
@@ -140,9 +144,9 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 class StudyBadFileTest : public StudyOpenCloseTest,
                          public ::testing::WithParamInterface<BadFile> {};
 
-// The error box shows, and the window is left reset with no cards: the
-// caption and total still name the set opened before.
-TEST_P(StudyBadFileTest, ShowsTheErrorAndLeavesAResetWindowWithoutCards) {
+// The error box shows, and the window holds no set and shows none, as a new
+// window: not the caption, the total and the status of the set it held.
+TEST_P(StudyBadFileTest, ShowsTheErrorAndThenWhatANewWindowShows) {
   RunSession();
   const std::string path = GetParam().make(dir);
   Open(path);
@@ -151,24 +155,23 @@ TEST_P(StudyBadFileTest, ShowsTheErrorAndLeavesAResetWindowWithoutCards) {
   EXPECT_EQ(Scripted().messages[0].title, "Mnemora");
   EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(Scripted().messages[0].text, GetParam().message(path));
-  EXPECT_EQ(form->windowTitle(), "Studying first.qcd");
-  EXPECT_EQ(Caption("LabelTotalCards"), "2");
-  EXPECT_EQ(Status(), "Set Loaded. Set Options then click Start Session");
-  EXPECT_TRUE(Find("ButtonStart").isEnabled());
-  EXPECT_TRUE(Find("CheckBoxShowFront").isEnabled());
+  EXPECT_EQ(form->windowTitle(), "Study Set");
+  EXPECT_EQ(Caption("LabelTotalCards"), "");
+  EXPECT_EQ(Caption("LabelCurrent"), "");
+  EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(Find("ButtonStart").isEnabled());
+  EXPECT_FALSE(Find("CheckBoxShowFront").isEnabled());
   EXPECT_EQ(Count("RightEdit") + Count("WrongEdit"), 0);
   EXPECT_EQ(Gauge(), "0%");
   for (const char* box : {"MemoFCFront", "MemoFCBack", "SmallFCFront", "SmallFCBack"}) {
     EXPECT_EQ(Box(box).Text(), "") << box;
+    EXPECT_TRUE(Box(box).ReadOnly()) << box;
   }
-
-  Click("ButtonStart");
-  ASSERT_EQ(Scripted().messages.size(), 2u);
-  EXPECT_EQ(Scripted().messages[1].text, "Please load a set");
-  EXPECT_EQ(Scripted().messages[1].title, "Mnemora");
-  EXPECT_EQ(Scripted().messages[1].buttons, QMessageBox::Ok);
-  EXPECT_EQ(Scripted().messages[1].parent, form.data());
-  EXPECT_TRUE(Find("ButtonStart").isEnabled());
+  // The former answer box takes nothing.
+  Type("MemoFCFront", "cat");
+  Enter("MemoFCFront");
+  EXPECT_EQ(Box("MemoFCFront").Text(), "");
+  EXPECT_EQ(Scripted().messages.size(), 1u);
   EXPECT_TRUE(form->close()) << "no session, so no question";
 }
 
@@ -189,11 +192,68 @@ INSTANTIATE_TEST_SUITE_P(
                                 WriteBytes(path, "cat+-%3D-+chat\r\nab%G1\r\n");
                                 return path;
                               },
-                              [](const std::string&) {
-                                return QString(
-                                    "Invalid URL encoded character (%G1) at position 3.");
+                              [](const std::string& path) {
+                                return QString::fromStdString(
+                                    "Invalid URL encoded character (%G1) at position 3.\nIn " +
+                                    path + ", line 2.");
+                              }},
+                      BadFile{"NotASet",
+                              [](const TempDir& d) {
+                                const std::string path = d.File("zero.qcd");
+                                WriteBytes(path, std::string("cat+-%3D-+chat\r\n\0", 17));
+                                return path;
+                              },
+                              [](const std::string& path) {
+                                return QString::fromStdString(
+                                    "Not a set file: it holds a zero byte at position 1.\nIn " +
+                                    path + ", line 2, byte 17 of the file.");
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class StudyEdgeFileTest
+    : public StudyWindowTest,
+      public ::testing::WithParamInterface<std::tuple<SetFileCase, codec::Kernel>> {};
+
+// Every edge case of a set file, on both kernels: the window counts its cards,
+// asks the first one and takes its answer.
+TEST_P(StudyEdgeFileTest, OpensWithEveryCardAndAsksTheFirst) {
+  const auto& [file, kernel] = GetParam();
+  const codec::KernelChoice choice(kernel);
+  const std::string path = dir.File("edge.qcd");
+  WriteBytes(path, file.text);
+  std::vector<std::string> cards;
+  for (const std::string& line : LinesByTheRules(file.text)) cards.push_back(DecodeSetLine(line));
+
+  Open(path);
+  ASSERT_TRUE(Scripted().messages.empty()) << Scripted().messages[0].text.toStdString();
+  EXPECT_EQ(form->windowTitle(), "Studying edge.qcd");
+  EXPECT_EQ(Caption("LabelTotalCards"), QString::number(cards.size()));
+  Click("ButtonStart");
+  if (cards.empty()) {
+    ASSERT_EQ(Scripted().messages.size(), 1u);
+    EXPECT_EQ(Scripted().messages[0].text, "Please load a set");
+    return;
+  }
+  // The back is shown and the front asked.
+  const FlashCard first = ParseCardLine(cards[0]);
+  EXPECT_EQ(Box("MemoFCBack").Text(), first.Back);
+  Box("MemoFCFront").SetText(first.Front);
+  Enter("MemoFCFront");
+  EXPECT_EQ(Status(), "Right!");
+  EXPECT_EQ(Box("SmallFCFront").Text(), first.Front);
+  EXPECT_EQ(Box("SmallFCBack").Text(), first.Back);
+  EXPECT_TRUE(Scripted().messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StudyEdgeFileTest,
+                         ::testing::Combine(::testing::ValuesIn(EdgeSetFiles()),
+                                            ::testing::Values(codec::Kernel::Portable,
+                                                              codec::Kernel::Vector)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name +
+                                  (std::get<1>(info.param) == codec::Kernel::Portable ? "_Portable"
+                                                                                      : "_Vector");
+                         });
 
 }  // namespace
 }  // namespace mnemora::testing

@@ -3,6 +3,8 @@
 // these check that the window hands every event over and shows what comes back.
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 
 #include "tests/study/study_window_fixture.h"
 
@@ -108,6 +110,34 @@ TEST_P(StudyAnswerTest, ShiftEnterBreaksTheLineWithoutJudging) {
   EXPECT_EQ(Prompt(), c.prompts[0]);
 }
 
+// Shift let go a moment before Enter: Shift+Enter went down, Enter came up
+// alone. The line break stays, and so does everything typed before it.
+TEST_P(StudyAnswerTest, AShiftLetGoBeforeEnterKeepsTheAnswer) {
+  const AnswerSide& c = GetParam();
+  OpenAndStart();
+  Type(c.answer_box, "a");
+  CardTextBox& box = Box(c.answer_box);
+  const auto send = [&box](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                           const QString& text) {
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(&box, &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, "");
+  send(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier, "\r");
+  send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, "");
+  send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(box.Text(), "a\r\n");
+  Type(c.answer_box, "b");
+  EXPECT_EQ(box.Text(), "a\r\nb");
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(Prompt(), c.prompts[0]);
+
+  // The Enter that judges still leaves the box empty for the next card.
+  Enter(c.answer_box);
+  EXPECT_EQ(Status(), "Wrong");
+  EXPECT_EQ(box.Text(), "");
+}
+
 TEST_P(StudyAnswerTest, EnterInThePromptBoxJudgesNothingAndKeepsThePrompt) {
   const AnswerSide& c = GetParam();
   OpenAndStart();
@@ -161,6 +191,27 @@ TEST_P(StudyAnswerTest, StartLeavesTheFocusInTheAnswerBoxForTheKeysThatFollow) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, StudyAnswerTest, ::testing::Values(kFrontShown, kBackShown),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An emoji never reaches the answer, typed as a key or through an input
+// method: before, it got in, and the Enter that judged the answer failed only
+// after the small boxes had shown the card, whose answer could then be typed.
+TEST_F(StudyWindowTest, ACharacterASetCannotStoreNeverReachesTheAnswer) {
+  Open(WriteSet({"cat-=- chat"}));
+  Click("ButtonStart");
+  CardTextBox& answer = Box("MemoFCFront");
+  const QString emoji = QString::fromUtf16(u"\U0001F600");
+  Type("MemoFCFront", "c");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+  QApplication::sendEvent(&answer, &press);
+  QInputMethodEvent composed;
+  composed.setCommitString(emoji);
+  QApplication::sendEvent(&answer, &composed);
+  Type("MemoFCFront", "at");
+  EXPECT_EQ(answer.Text(), "cat");
+  Enter("MemoFCFront");
+  EXPECT_EQ(Status(), "Right!");
+  EXPECT_TRUE(Scripted().messages.empty());
+}
 
 TEST_F(StudyWindowTest, AccentKeysWorkInTheAnswerBoxAndNotInThePrompt) {
   Open(WriteSet({"coffee-=- cafe"}));
