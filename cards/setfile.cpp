@@ -1,6 +1,7 @@
 #include "cards/setfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -394,5 +395,7 @@ void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
   Fd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
 }
+
+void LetFileSizeLimitFailWrites() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace mnemora

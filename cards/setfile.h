@@ -66,4 +66,10 @@ using SetFileWriter = std::function<void(std::string_view)>;
 using SetFileProducer = std::function<void(const SetFileWriter&)>;
 void WriteSetFile(const std::string& path, const SetFileProducer& produce);
 
+// A file-size limit (RLIMIT_FSIZE) ends a process that writes past it with
+// SIGXFSZ, unless that signal is ignored: then the write fails (EFBIG) and a
+// save reports it like a full disk, keeping the cards. The program's start-up
+// calls this before anything is written.
+void LetFileSizeLimitFailWrites();
+
 }  // namespace mnemora

@@ -6,7 +6,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <tuple>
 
@@ -62,10 +61,11 @@ std::string SaveOntoFullTmpfs(SaveThrough through, off_t free_bytes) {
 }
 
 // Runs in the child: the old file, then the save under a limit of 50,000 bytes
-// per file, with the signal that would end the program ignored.
+// per file. The driver starts with the signal dispositions of the test, as a
+// program started by a user does: the program itself must keep the limit's
+// signal from ending it.
 std::string SaveOverTheSizeLimit(SaveThrough through, const std::string& dir) {
   WriteBytes(dir + "/set.qcd", kOldSet);
-  std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{50000, 50000};
   ::setrlimit(RLIMIT_FSIZE, &limit);
   return SaveAndLook(through, dir);

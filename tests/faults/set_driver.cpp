@@ -57,6 +57,8 @@ std::string Open(const std::string& path) {
 }  // namespace mnemora
 
 int main(int argc, char** argv) {
+  // As the program starts, whichever way the driver goes on.
+  mnemora::LetFileSizeLimitFailWrites();
   const std::string command = argc > 1 ? argv[1] : "";
   if (command.find('-') != std::string::npos) {
     try {
