@@ -55,9 +55,11 @@ SetFileText JoinLineViews(std::span<const std::string_view> lines);
 // With `lines`, also splits the text into them, each step as it is read.
 SetFileText ReadSetFileText(const std::string& path, TextViews* lines = nullptr);
 std::string ReadSetFile(const std::string& path);
-// Replaces the file atomically: a temporary file in the same directory is
-// written, checked, flushed to disk and renamed over the old one. On any failure
-// the old file stays as it was and the temporary one is removed.
+// Replaces the file atomically: a new file in the same directory, unnamed
+// where the file system allows, is written, checked, flushed to disk and only
+// then put in the old one's place. On any failure the old file stays as it was
+// and nothing new is left in the directory; a kill leaves at most a hidden
+// file, which the next save of the same file removes.
 void WriteSetFile(const std::string& path, std::string_view data);
 // The same for data that comes in pieces: `produce` hands each piece to the
 // writer it is given, in order, and any exception it throws fails the write

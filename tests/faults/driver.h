@@ -41,14 +41,16 @@ inline ChildResult RunDriver(const std::vector<std::string>& args) {
 }
 
 #ifdef MNEMORA_STRACE
-// injection is what follows "inject=", for instance "fsync:error=EIO"; with
-// only_path it hits only the calls on that file, not the loader's own reads.
-inline ChildResult RunDriverInjected(const std::string& injection,
+// Each injection is what follows "inject=", for instance "fsync:error=EIO";
+// with only_paths they hit only the calls on those files and folders, not the
+// loader's own reads.
+inline ChildResult RunDriverInjected(const std::vector<std::string>& injections,
                                      const std::vector<std::string>& args,
-                                     const std::string& only_path = "") {
-  std::vector<std::string> argv{MNEMORA_STRACE,       "-f", "-qq", "-o", "/dev/null", "-e",
-                                "inject=" + injection};
-  if (!only_path.empty()) argv.insert(argv.end(), {"-P", only_path});
+                                     const std::vector<std::string>& only_paths = {}) {
+  std::vector<std::string> argv{MNEMORA_STRACE, "-f", "-qq", "-o", "/dev/null"};
+  for (const std::string& injection : injections)
+    argv.insert(argv.end(), {"-e", "inject=" + injection});
+  for (const std::string& path : only_paths) argv.insert(argv.end(), {"-P", path});
   argv.push_back(MNEMORA_SET_DRIVER);
   argv.insert(argv.end(), args.begin(), args.end());
   // LeakSanitizer cannot run its check under a tracer.
