@@ -60,10 +60,16 @@ std::string ReadSetFile(const std::string& path);
 // then put in the old one's place. On any failure the old file stays as it was
 // and nothing new is left in the directory; a kill leaves at most a hidden
 // file, which the next save of the same file removes.
+//
+// Where the directory refuses the new file or the rename but the file itself
+// may be written, the file is written in place instead: cut short, written,
+// checked and flushed. A failure then may leave it incomplete, which its
+// message says: "Stream write error. The file <path> may be incomplete".
 void WriteSetFile(const std::string& path, std::string_view data);
 // The same for data that comes in pieces: `produce` hands each piece to the
 // writer it is given, in order, and any exception it throws fails the write
-// as a failed write does.
+// as a failed write does. It may be called a second time, for the write in
+// place after the directory refused the rename.
 using SetFileWriter = std::function<void(std::string_view)>;
 using SetFileProducer = std::function<void(const SetFileWriter&)>;
 void WriteSetFile(const std::string& path, const SetFileProducer& produce);

@@ -241,6 +241,47 @@ void SyncDirectoryOf(const std::string& target) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// What a folder says when it refuses a new file, a link or a rename.
+bool Refusal(int error) { return error == EACCES || error == EPERM; }
+
+// Replaces the set with a new file, or gives false, having changed nothing,
+// where the folder refuses the new file or the rename over an existing set.
+bool ReplaceAtomically(const std::string& path, const std::string& target, bool exists,
+                       mode_t mode, const SetFileProducer& produce) {
+  NewFile file;
+  if (const int error = file.Create(target); error != 0) {
+    if (exists && Refusal(error)) return false;
+    CannotCreate(path);
+  }
+  if (::fchmod(file.fd(), mode) != 0) CannotCreate(path);
+  WriteAndFlush(file.fd(), produce);
+  Fd old = exists ? HoldLargeFile(target) : Fd();
+  if (const int error = file.Replace(target, exists); error != 0) {
+    if (exists && Refusal(error)) return false;
+    WriteFailed();
+  }
+  CloseAside(std::move(old));
+  SyncDirectoryOf(target);
+  return true;
+}
+
+// Writes the set over the file itself, which keeps its owner, its mode and
+// every name it has. Not atomic: once the file is cut short, a failure leaves
+// it incomplete, and the message says so.
+void WriteInPlace(const std::string& path, const std::string& target,
+                  const SetFileProducer& produce) {
+  // A FIFO put in the file's place meanwhile must not hang the open.
+  const Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotCreate(path);
+  if (::ftruncate(fd.get(), 0) != 0) WriteFailed();
+  try {
+    WriteAndFlush(fd.get(), produce);
+  } catch (...) {
+    throw FileError("Stream write error. The file " + path + " may be incomplete");
+  }
+}
+
 }  // namespace
 
 void WriteSetFile(const std::string& path, std::string_view data) {
@@ -263,15 +304,11 @@ void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
     if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) CannotCreate(path);
     mode = st.st_mode & 07777;
   }
-
-  NewFile file;
-  if (file.Create(target) != 0) CannotCreate(path);
-  if (::fchmod(file.fd(), mode) != 0) CannotCreate(path);
-  WriteAndFlush(file.fd(), produce);
-  Fd old = exists ? HoldLargeFile(target) : Fd();
-  if (file.Replace(target, exists) != 0) WriteFailed();
-  CloseAside(std::move(old));
-  SyncDirectoryOf(target);
+  if (ReplaceAtomically(path, target, exists, mode, produce)) return;
+  // The folder refuses a new file or the rename over the set (a read-only
+  // folder; a shared one with the sticky bit, where only a file's owner may
+  // replace it), yet the set's own file may be written.
+  WriteInPlace(path, target, produce);
 }
 
 void LetFileSizeLimitFailWrites() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -28,13 +28,7 @@ const std::string kOldSet = "old+-%3D-+set\r\n";
 // About 90,000 bytes: more than one page, less than a pipe's worth of nothing.
 constexpr int kCards = 3000;
 
-// The bytes a save of kCards cards writes when nothing goes wrong.
-std::string CleanSave() {
-  TempDir dir;
-  const ChildResult saved = RunDriver({"save", dir.File("set.qcd"), std::to_string(kCards)});
-  EXPECT_TRUE(saved.Exited(0)) << saved.out << saved.Ending();
-  return ReadBytes(dir.File("set.qcd"));
-}
+std::string CleanSave() { return testing::NewSet(kCards); }
 
 using testing::FailedSaveReport;
 using testing::SaveArgs;
