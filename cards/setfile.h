@@ -61,10 +61,13 @@ std::string ReadSetFile(const std::string& path);
 // and nothing new is left in the directory; a kill leaves at most a hidden
 // file, which the next save of the same file removes.
 //
-// Where the directory refuses the new file or the rename but the file itself
-// may be written, the file is written in place instead: cut short, written,
-// checked and flushed. A failure then may leave it incomplete, which its
-// message says: "Stream write error. The file <path> may be incomplete".
+// A path that is a symbolic link saves the file the link names, in that
+// file's directory, and creates it when the link dangles. Where the directory
+// refuses the new file or the rename but the file itself may be written, and
+// for a file with several hard links, which must all show the new set, the
+// file is written in place instead: cut short, written, checked and flushed.
+// A failure then may leave it incomplete, which its message says:
+// "Stream write error. The file <path> may be incomplete".
 void WriteSetFile(const std::string& path, std::string_view data);
 // The same for data that comes in pieces: `produce` hands each piece to the
 // writer it is given, in order, and any exception it throws fails the write

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -37,6 +36,29 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where a path leads through symbolic links: the file they name, which need
+// not exist, for a save onto a dangling link creates it.
+std::string FollowLinks(const std::string& path) {
+  std::string at = path;
+  // As many links as the kernel follows in one path.
+  for (int links = 0; links <= 40; ++links) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      // The kernel's own walk must agree: it refuses a loop, and in a shared
+      // folder another user's link (fs.protected_symlinks).
+      struct stat followed {};
+      if (::stat(path.c_str(), &followed) != 0 && errno != ENOENT) CannotCreate(path);
+      return at;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) == link.size()) CannotCreate(path);
+    link.resize(static_cast<std::size_t>(n));
+    at = link.front() == '/' ? link : DirectoryOf(at) + "/" + link;
+  }
+  CannotCreate(path);
 }
 
 mode_t NewFileMode() {
@@ -246,8 +268,8 @@ bool Refusal(int error) { return error == EACCES || error == EPERM; }
 
 // Replaces the set with a new file, or gives false, having changed nothing,
 // where the folder refuses the new file or the rename over an existing set.
-bool ReplaceAtomically(const std::string& path, const std::string& target, bool exists,
-                       mode_t mode, const SetFileProducer& produce) {
+bool ReplaceAtomically(const std::string& path, const std::string& target, bool exists, mode_t mode,
+                       const SetFileProducer& produce) {
   NewFile file;
   if (const int error = file.Create(target); error != 0) {
     if (exists && Refusal(error)) return false;
@@ -289,12 +311,8 @@ void WriteSetFile(const std::string& path, std::string_view data) {
 }
 
 void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
-  // Write through a link to the file it names, as an in-place write would.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
+  // A save onto a link writes the file it names, as an in-place write would.
+  const std::string target = FollowLinks(path);
   mode_t mode = NewFileMode();
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -304,6 +322,9 @@ void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
     if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) CannotCreate(path);
     mode = st.st_mode & 07777;
   }
+  // Every name of the file must show the new set; a rename would give it to
+  // one name only.
+  if (exists && st.st_nlink > 1) return WriteInPlace(path, target, produce);
   if (ReplaceAtomically(path, target, exists, mode, produce)) return;
   // The folder refuses a new file or the rename over the set (a read-only
   // folder; a shared one with the sticky bit, where only a file's owner may

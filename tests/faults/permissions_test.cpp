@@ -127,6 +127,23 @@ INSTANTIATE_TEST_SUITE_P(Folders, InPlaceSaveTest,
                                   testing::Name(std::get<1>(info.param));
                          });
 
+// A link from a folder the user may write to a set in one that refuses: the
+// save follows the link and writes the set in place there.
+TEST(InPlaceSaveTest, ThroughALinkIntoARefusingFolder) {
+  TempDir dir;
+  TempDir other;
+  const std::string path = dir.File("set.qcd");
+  const std::vector<Launcher> saver = RefusingFolder(Folder::ReadOnly, dir, path);
+  ASSERT_EQ(::symlink(path.c_str(), other.File("link.qcd").c_str()), 0);
+  const ChildResult result = testing::RunDriverThrough(
+      saver, SaveArgs(SaveThrough::Routine, other.File("link.qcd"), kCards));
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
+  EXPECT_EQ(ReadBytes(path), NewSet(SaveThrough::Routine));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  EXPECT_EQ(other.Names(), std::vector<std::string>{"link.qcd"});
+}
+
 #ifdef MNEMORA_STRACE
 // A write in place that fails: before the file is cut short it is kept; after,
 // the message says it may be incomplete, and the editor keeps every card,

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   if (!routine) {
     std::cerr << "usage: mnemora_set_driver save <path> <cards> | open <path> |\n"
                  "       resave <from> <to> |\n"
-                 "       editor-save <path> <cards> | editor-open <good> <bad> |\n"
+                 "       editor-save <path> <cards> | editor-save-as <path> <cards> |\n"
+                 "       editor-open <good> <bad> |\n"
                  "       study-open <good> <bad>\n";
     return 2;
   }

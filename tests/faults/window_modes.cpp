@@ -76,21 +76,38 @@ void OpenInEditor(TFormNewSet& form, ScriptedDialogs& dialogs, const std::string
   Click(form, "ButtonLoadSet");
 }
 
-std::string EditorSave(ScriptedDialogs& dialogs, const std::string& path, int cards) {
-  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
-  form.show();
-  OpenInEditor(form, dialogs, path);
-  std::string report = "open: " + TakeMessages(dialogs);
+// Types the cards the driver's save writes, and adds each.
+void AddCards(const TFormNewSet& form, int cards) {
   for (int i = 0; i < cards; ++i) {
     Find<CardTextBox>(form, "MemoFCFront").SetText("card " + std::to_string(i) + " caf\xE9");
     Find<CardTextBox>(form, "MemoFCBack").SetText("back " + std::to_string(i));
     Click(form, "ButtonAdd");
   }
+}
+
+std::string EditorSave(ScriptedDialogs& dialogs, const std::string& path, int cards) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  OpenInEditor(form, dialogs, path);
+  std::string report = "open: " + TakeMessages(dialogs);
+  AddCards(form, cards);
   const std::vector<std::string> before = Lines(form);
   // The remembered file exists, so Save Set writes it without a dialog.
   Click(form, "ButtonSaveSet");
   report += "save: " + TakeMessages(dialogs) + EditorState(form, before);
   // Nothing is asked on the way out.
+  form.SetModified(false);
+  return report;
+}
+
+std::string EditorSaveAs(ScriptedDialogs& dialogs, const std::string& path, int cards) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  AddCards(form, cards);
+  const std::vector<std::string> before = Lines(form);
+  dialogs.file_answers.emplace_back(Path(path));
+  Click(form, "btnSaveAs");
+  std::string report = "save as: " + TakeMessages(dialogs) + EditorState(form, before);
   form.SetModified(false);
   return report;
 }
@@ -167,6 +184,9 @@ std::string RunWindowMode(int argc, char** argv) {
   SetDialogs(std::move(owned));
   const std::string mode = argv[1];
   if (mode == "editor-save" && argc == 4) return EditorSave(dialogs, argv[2], std::stoi(argv[3]));
+  if (mode == "editor-save-as" && argc == 4) {
+    return EditorSaveAs(dialogs, argv[2], std::stoi(argv[3]));
+  }
   if (mode == "editor-open" && argc == 4) return EditorOpen(dialogs, argv[2], argv[3]);
   if (mode == "study-open" && argc == 4) return StudyOpen(dialogs, argv[2], argv[3]);
   return "";
