@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cards/errors.h"
 #include "cards/linelist.h"
 #include "cards/setfile.h"
 #include "editor/cardlistmodel.h"
@@ -54,7 +55,8 @@ bool TFormNewSet::SaveSet(bool ask) {
     save_path_ = *chosen;
   }
   const QString name = ShownName(save_path_);
-  cards_->SaveToFile(FileName(save_path_));
+  const std::string path = FileName(save_path_);
+  NamingTheFileIfMemoryRunsOut(FileUse::Save, path, [&] { cards_->SaveToFile(path); });
   ShowSetName(name);
   SetModified(false);
   return true;
@@ -72,10 +74,13 @@ void TFormNewSet::ButtonLoadSetClick() {
   open_path_ = *chosen;
   const QString path = *chosen;
   // Read and decoded aside, so a file that fails leaves the set as it was.
-  LineList lines;
-  lines.LoadFromFile(FileName(path));
-  DecodeSetLines(lines);
-  cards_->Replace(std::move(lines));
+  const std::string file = FileName(path);
+  NamingTheFileIfMemoryRunsOut(FileUse::Open, file, [&] {
+    LineList lines;
+    lines.LoadFromFile(file);
+    DecodeSetLines(lines);
+    cards_->Replace(std::move(lines));
+  });
   save_path_ = path;
   ShowSetName(ShownName(path));
   SetModified(false);

@@ -71,12 +71,13 @@ void StudySession::ButtonLoadSetClick(const std::optional<std::string>& chosen_p
   Initialize();
   // Read into a list of its own, so a file that fails to decode leaves an empty
   // set rather than lines without cards.
-  LineList set;
-  set.LoadFromFile(*chosen_path);
-  DecodeSetLines(set);
-  const int total = AttachCards(set);
-  *f_.CardList = std::move(set);
-  f_.TotalCards = total;
+  NamingTheFileIfMemoryRunsOut(FileUse::Open, *chosen_path, [&] {
+    LineList set;
+    set.LoadFromFile(*chosen_path);
+    DecodeSetLines(set);
+    f_.TotalCards = AttachCards(set);
+    *f_.CardList = std::move(set);
+  });
   view_.SetCaption("Studying " + FileNameOf(*chosen_path));
   view_.SetLabelTotalCardsCaption(std::to_string(f_.TotalCards));
 }

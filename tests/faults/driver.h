@@ -115,4 +115,25 @@ inline Launcher AsUser(uid_t uid) {
 }
 #endif
 
+#ifdef MNEMORA_PRLIMIT
+// A limit of address space (RLIMIT_AS), the way `ulimit -v` sets it.
+inline Launcher WithAddressSpace(long long kilobytes) {
+  return {{MNEMORA_PRLIMIT, "--as=" + std::to_string(kilobytes * 1024)}, {}};
+}
+
+// AddressSanitizer reserves terabytes of address space for itself, so a build
+// with it cannot run under such a limit.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceLimitsWork = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSpaceLimitsWork = false;
+#else
+inline constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+#endif
+
 }  // namespace mnemora::testing
