@@ -140,9 +140,11 @@ std::string HiddenPath(const std::string& target, bool random) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6] = {};
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != sizeof bytes) {
-    const unsigned long mix = static_cast<unsigned long>(::getpid()) * 2654435761u ^
-                              static_cast<unsigned long>(::clock());
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] ^= (mix >> (i * 5)) & 0xFF;
+    // Only before the system has gathered its randomness, early in its start:
+    // the process and a count still tell this save's names from others'.
+    static unsigned count = 0;
+    const unsigned long mix = static_cast<unsigned long>(::getpid()) * 7919u + ++count;
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = (mix >> (i * 6)) & 0x3F;
   }
   hidden += '.';
   for (const unsigned char byte : bytes) hidden += kLetters[byte % (sizeof kLetters - 1)];
