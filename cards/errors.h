@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace mnemora {
 
@@ -38,5 +40,24 @@ class FileError : public Error {
  public:
   using Error::Error;
 };
+
+// What was being done with a set file when memory ran out.
+enum class FileUse { Open, Save };
+
+// "Not enough memory to open <path>" or "... to save <path>".
+[[noreturn]] void ThrowNotEnoughMemory(FileUse use, const std::string& path);
+
+// Runs `work`, which opens or saves the set file at `path`. A set of millions
+// of cards may need more memory than the system grants; the failure then
+// names the file and what was being done with it, where the C++ library would
+// say only "std::bad_alloc". By then `work` has let go of what it held.
+template <class Work>
+void NamingTheFileIfMemoryRunsOut(FileUse use, const std::string& path, Work&& work) {
+  try {
+    std::forward<Work>(work)();
+  } catch (const std::bad_alloc&) {
+    ThrowNotEnoughMemory(use, path);
+  }
+}
 
 }  // namespace mnemora

@@ -251,11 +251,11 @@ MNEMORA_VECTOR inline __attribute__((always_inline)) char* EncodeText(std::strin
 
     const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), Bytes16(0x0F));
     const __m128i low = _mm_and_si128(v, Bytes16(0x0F));
-    const __m128i one_char = _mm_and_si128(_mm_shuffle_epi8(row_table, high),
-                                           _mm_shuffle_epi8(column_table, low));
-    const unsigned escaped = static_cast<unsigned>(_mm_movemask_epi8(
-                                 _mm_cmpeq_epi8(one_char, _mm_setzero_si128()))) &
-                             inside;
+    const __m128i one_char =
+        _mm_and_si128(_mm_shuffle_epi8(row_table, high), _mm_shuffle_epi8(column_table, low));
+    const unsigned escaped =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(one_char, _mm_setzero_si128()))) &
+        inside;
 
     const __m128i alone =
         _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, Bytes16(' ')), Bytes16(' ' ^ '+')));

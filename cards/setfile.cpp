@@ -6,15 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "cards/errors.h"
+#include "cards/fd.h"
 #include "cards/linelist.h"
 #include "cards/setcodec.h"
 #include "cards/textarena.h"
@@ -55,32 +52,9 @@ char* Copy(std::string_view line, char* out) {
   return out + line.size();
 }
 
-// Closes a descriptor on every way out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(other.release()) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd& operator=(Fd&&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void CannotOpen(const std::string& path) {
   throw FileError("Cannot open file " + path);
 }
-[[noreturn]] void CannotCreate(const std::string& path) {
-  throw FileError("Cannot create file " + path);
-}
-[[noreturn]] void WriteFailed() { throw FileError("Stream write error"); }
-
 // A file that holds a zero byte is not a set file: no set file the program
 // writes holds one, nor does any card. Read up to it, it would lose all that
 // follows, and the next save would overwrite the file with what came before.
@@ -100,93 +74,6 @@ class Fd {
                   std::to_string(before.size() - line_start + 1) + ".\nIn " + path + ", line " +
                   std::to_string(line) + ", byte " + std::to_string(before.size() + 1) +
                   " of the file");
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t NewFileMode() {
-  // umask can only be read by setting it; the program has one UI thread.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// A file this large is freed aside when a save replaces it.
-constexpr off_t kLargeFile = off_t{4} << 20;
-// How much of a save is written before the disk is asked to start on it.
-constexpr off_t kWriteAhead = off_t{8} << 20;
-
-// The file at `path` if it is a large regular file with no other name, which
-// the rename over it will free.
-Fd HoldLargeFile(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-      st.st_size < kLargeFile) {
-    return Fd(-1);
-  }
-  return fd;
-}
-
-// Freeing a replaced file drops its cached pages and its blocks, about 20 ms
-// for a million cards; the last close does it, and need not hold up the save.
-void CloseAside(Fd fd) {
-  if (fd.get() < 0) return;
-  try {
-    std::thread([descriptor = fd.get()] { ::close(descriptor); }).detach();
-    fd.release();
-  } catch (const std::system_error&) {
-    // No thread to spare: the descriptor closes here.
-  }
-}
-
-// Writes all of the data, or throws.
-void WriteAll(int fd, std::string_view data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) WriteFailed();
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
-// Writes the temporary file with what `produce` hands to its writer, and
-// renames it over the target; the caller removes the temporary file when this
-// throws.
-void WriteAndReplace(int fd, const std::string& temp, const std::string& target,
-                     const SetFileProducer& produce) {
-  off_t written = 0;
-  off_t started = 0;
-  produce([fd, &written, &started](std::string_view data) {
-    WriteAll(fd, data);
-    written += static_cast<off_t>(data.size());
-    // Start putting this part on disk now, while the next is made: the flush
-    // below then waits only for the last parts. Only a hint; a failure here
-    // shows again in the flush.
-    if (written - started >= kWriteAhead) {
-      ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
-      started = written;
-    }
-  });
-  // The data must be on disk before the old file goes: a rename that lands
-  // before the blocks would leave an empty file after a crash.
-  if (::fsync(fd) != 0) WriteFailed();
-  Fd old = HoldLargeFile(target);
-  if (::rename(temp.c_str(), target.c_str()) != 0) WriteFailed();
-  CloseAside(std::move(old));
 }
 
 // Encoded lines gather here and go to the file a chunk at a time: the chunk
@@ -393,45 +280,6 @@ SetFileText ReadSetFileText(const std::string& path, TextViews* lines) {
 
 std::string ReadSetFile(const std::string& path) {
   return std::string(ReadSetFileText(path).Text());
-}
-
-void WriteSetFile(const std::string& path, std::string_view data) {
-  WriteSetFile(path, [data](const SetFileWriter& write) { write(data); });
-}
-
-void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
-  // Write through a link to the file it names, as an in-place write would.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  mode_t mode = NewFileMode();
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    // A rename would replace even a file the user may not write: refuse as an
-    // in-place write would.
-    if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) CannotCreate(path);
-    mode = st.st_mode & 07777;
-  }
-
-  // The temporary name borrows the set's name so that a leftover is known by
-  // it, but only as much of it as fits the name limit with "." and ".XXXXXX".
-  std::string temp =
-      DirectoryOf(target) + "/." + BaseNameOf(target).substr(0, NAME_MAX - 8) + ".XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) CannotCreate(path);
-  try {
-    if (::fchmod(fd.get(), mode) != 0) CannotCreate(path);
-    WriteAndReplace(fd.get(), temp, target, produce);
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  // The rename is durable once the directory is; the set is already in place,
-  // so a failure here has nothing left to undo.
-  Fd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 }  // namespace mnemora

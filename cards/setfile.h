@@ -61,15 +61,32 @@ SetFileText JoinLineViews(std::span<const std::string_view> lines);
 // splits the text into them, each step as it is read.
 SetFileText ReadSetFileText(const std::string& path, TextViews* lines = nullptr);
 std::string ReadSetFile(const std::string& path);
-// Replaces the file atomically: a temporary file in the same directory is
-// written, checked, flushed to disk and renamed over the old one. On any failure
-// the old file stays as it was and the temporary one is removed.
+// Replaces the file atomically: a new file in the same directory, unnamed
+// where the file system allows, is written, checked, flushed to disk and only
+// then put in the old one's place. On any failure the old file stays as it was
+// and nothing new is left in the directory; a kill leaves at most a hidden
+// file, which the next save of the same file removes.
+//
+// A path that is a symbolic link saves the file the link names, in that
+// file's directory, and creates it when the link dangles. Where the directory
+// refuses the new file or the rename but the file itself may be written, and
+// for a file with several hard links, which must all show the new set, the
+// file is written in place instead: cut short, written, checked and flushed.
+// A failure then may leave it incomplete, which its message says:
+// "Stream write error. The file <path> may be incomplete".
 void WriteSetFile(const std::string& path, std::string_view data);
 // The same for data that comes in pieces: `produce` hands each piece to the
 // writer it is given, in order, and any exception it throws fails the write
-// as a failed write does.
+// as a failed write does. It may be called a second time, for the write in
+// place after the directory refused the rename.
 using SetFileWriter = std::function<void(std::string_view)>;
 using SetFileProducer = std::function<void(const SetFileWriter&)>;
 void WriteSetFile(const std::string& path, const SetFileProducer& produce);
+
+// A file-size limit (RLIMIT_FSIZE) ends a process that writes past it with
+// SIGXFSZ, unless that signal is ignored: then the write fails (EFBIG) and a
+// save reports it like a full disk, keeping the cards. The program's start-up
+// calls this before anything is written.
+void LetFileSizeLimitFailWrites();
 
 }  // namespace mnemora

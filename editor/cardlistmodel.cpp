@@ -69,13 +69,16 @@ void CardListModel::Move(int from, int to) {
 }
 
 void CardListModel::Replace(LineList lines) {
+  // The new rows come first: a set too large for memory fails here, with the
+  // old set still whole and shown.
+  std::vector<int> rows(static_cast<std::size_t>(lines.Count()));
+  std::iota(rows.begin(), rows.end(), 0);
   beginResetModel();
   std::swap(lines_, lines);
   firsts_ = {};
-  rows_.resize(static_cast<std::size_t>(lines_.Count()));
-  std::iota(rows_.begin(), rows_.end(), 0);
+  rows_.swap(rows);
   endResetModel();
-  // The old lines go here, after the views have let go of them.
+  // The old lines and rows go here, after the views have let go of them.
 }
 
 void CardListModel::Clear() { Replace(LineList()); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cards/errors.h"
 #include "cards/linelist.h"
 #include "cards/setfile.h"
 #include "editor/cardlistmodel.h"
@@ -54,7 +55,8 @@ bool TFormNewSet::SaveSet(bool ask) {
     save_path_ = *chosen;
   }
   const QString name = ShownName(save_path_);
-  cards_->SaveToFile(FileName(save_path_));
+  const std::string path = FileName(save_path_);
+  NamingTheFileIfMemoryRunsOut(FileUse::Save, path, [&] { cards_->SaveToFile(path); });
   ShowSetName(name);
   SetModified(false);
   return true;
@@ -72,8 +74,8 @@ void TFormNewSet::ButtonLoadSetClick() {
   open_path_ = *chosen;
   const QString path = *chosen;
   // Read and decoded aside, so a file that fails leaves the set as it was.
-  LineList lines = OpenSetFile(FileName(path));
-  cards_->Replace(std::move(lines));
+  const std::string file = FileName(path);
+  NamingTheFileIfMemoryRunsOut(FileUse::Open, file, [&] { cards_->Replace(OpenSetFile(file)); });
   save_path_ = path;
   ShowSetName(ShownName(path));
   SetModified(false);

@@ -2,12 +2,14 @@
 
 #include <exception>
 
+#include "cards/setfile.h"
 #include "platform/dialogs.h"
 
 namespace mnemora {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromLatin1(kAppTitle));
+  LetFileSizeLimitFailWrites();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

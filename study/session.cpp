@@ -71,16 +71,17 @@ void StudySession::ButtonLoadSetClick(const std::optional<std::string>& chosen_p
   Initialize();
   // Read into a list of its own, so a file that fails to decode leaves an empty
   // set rather than lines without cards.
-  LineList set;
   try {
-    set = OpenSetFile(*chosen_path);
+    NamingTheFileIfMemoryRunsOut(FileUse::Open, *chosen_path, [&] {
+      LineList set = OpenSetFile(*chosen_path);
+      const int total = AttachCards(set);
+      *f_.CardList = std::move(set);
+      f_.TotalCards = total;
+    });
   } catch (...) {
     ShowNoSet();
     throw;
   }
-  const int total = AttachCards(set);
-  *f_.CardList = std::move(set);
-  f_.TotalCards = total;
   view_.SetCaption("Studying " + FileNameOf(*chosen_path));
   view_.SetLabelTotalCardsCaption(std::to_string(f_.TotalCards));
 }

@@ -1,14 +1,13 @@
-// Saves that the system fails at each step (write, fsync, rename, ...) or that
-// are killed between writing and committing, injected by strace into the real
-// save routine. The old set file must come through byte for byte, and the only
-// thing a kill may leave behind is a hidden temporary file, never the set.
-// Reads that fail are refused as a whole.
+// Saves that the system fails at each step (write, fsync, link, rename, ...) or
+// that are killed on the way, injected by strace into the real save routine and
+// the editor's Save Set. The old set file must come through byte for byte; a
+// kill may leave a hidden file only at the rename, or where the file system
+// has no unnamed files, and the next save removes it. Reads that fail are
+// refused as a whole.
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cctype>
-#include <regex>
-#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -29,112 +28,176 @@ const std::string kOldSet = "old+-%3D-+set\r\n";
 // About 90,000 bytes: more than one page, less than a pipe's worth of nothing.
 constexpr int kCards = 3000;
 
-// The bytes a save of kCards cards writes when nothing goes wrong.
-std::string CleanSave() {
-  TempDir dir;
-  const ChildResult saved = RunDriver({"save", dir.File("set.qcd"), std::to_string(kCards)});
-  EXPECT_TRUE(saved.Exited(0)) << saved.out << saved.Ending();
-  return ReadBytes(dir.File("set.qcd"));
-}
+std::string CleanSave() { return testing::NewSet(kCards); }
 
 using testing::FailedSaveReport;
 using testing::SaveArgs;
 using testing::SaveThrough;
 
-class FailedSaveTest : public ::testing::TestWithParam<std::tuple<std::string, SaveThrough>> {};
+// Where a save makes its new file: unnamed, as the file systems here allow, or
+// under the set's hidden name, as on a file system without unnamed files (the
+// folder's O_TMPFILE open is failed with the kernel's EOPNOTSUPP for those).
+enum class NewFile { Unnamed, Hidden };
+
+// A save with faults injected into its system calls. Faults on the new file
+// under a hidden name, and on the creation of the unnamed one, are injected
+// only into the calls on the set's folder and hidden name.
+struct InjectedSave {
+  std::vector<std::string> injections;
+  NewFile new_file;
+  SaveThrough through;
+  bool on_the_folder = false;
+};
+
+ChildResult RunInjectedSave(const InjectedSave& save, const TempDir& dir) {
+  std::vector<std::string> injections = save.injections;
+  std::vector<std::string> only;
+  if (save.new_file == NewFile::Hidden) {
+    injections.insert(injections.begin(), "openat:error=EOPNOTSUPP:when=1");
+  }
+  if (save.new_file == NewFile::Hidden || save.on_the_folder) {
+    only = {dir.path().string(), dir.File(".set.qcd.saving")};
+  }
+  return RunDriverInjected(injections, SaveArgs(save.through, dir.File("set.qcd"), kCards), only);
+}
+
+std::string TestName(const InjectedSave& save) {
+  std::string name = save.new_file == NewFile::Hidden ? "Hidden_" : "";
+  for (char c : save.injections.front()) {
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return name + "_" + testing::Name(save.through);
+}
+
+struct FailedSave : InjectedSave {
+  bool creating;  // fails as the new file is made: "Cannot create file"
+};
+
+void PrintTo(const FailedSave& save, std::ostream* os) { *os << TestName(save); }
+
+class FailedSaveTest : public ::testing::TestWithParam<FailedSave> {};
 
 // "523" is an error number without a system text ("Unknown error 523"): the
 // message says the file could not be written all the same.
 TEST_P(FailedSaveTest, ReportsTheErrorAndKeepsTheOldFile) {
-  const auto& [injection, through] = GetParam();
+  const FailedSave& save = GetParam();
   TempDir dir;
   const std::string path = dir.File("set.qcd");
   WriteBytes(path, kOldSet);
-  const ChildResult result = RunDriverInjected(injection, SaveArgs(through, path, kCards));
-  const bool creating = injection.starts_with("fchmod");
+  const ChildResult result = RunInjectedSave(save, dir);
   EXPECT_EQ(result.out,
-            FailedSaveReport(
-                through, creating ? "Cannot create file " + path : "Stream write error", kCards));
-  EXPECT_TRUE(result.Exited(through == SaveThrough::Routine ? 1 : 0)) << result.Ending();
+            FailedSaveReport(save.through,
+                             save.creating ? "Cannot create file " + path : "Stream write error",
+                             kCards));
+  EXPECT_TRUE(result.Exited(save.through == SaveThrough::Routine ? 1 : 0)) << result.Ending();
   EXPECT_EQ(ReadBytes(path), kOldSet);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
 }
 
-std::string FaultName(const std::string& injection) {
-  std::string name;
-  for (char c : injection) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
+std::vector<FailedSave> FailedSaves() {
+  std::vector<FailedSave> saves;
+  // The window's event loop writes to its own wake-up descriptor, so strace,
+  // which counts calls, cannot single out the set's write there unless only
+  // the calls on the set's files are counted; the full disk and the file-size
+  // limit fail the editor's writes for real.
+  for (const char* write : {"write:error=ENOSPC:when=1", "write:error=EIO:when=1"}) {
+    saves.push_back({{{write}, NewFile::Unnamed, SaveThrough::Routine}, false});
+  }
+  for (const SaveThrough through : {SaveThrough::Routine, SaveThrough::Editor}) {
+    for (const char* create : {"fchmod:error=EPERM", "fchmod:error=523"}) {
+      saves.push_back({{{create}, NewFile::Unnamed, through}, true});
+    }
+    saves.push_back({{{"openat:error=EIO:when=1"}, NewFile::Unnamed, through, true}, true});
+    for (const char* write :
+         {"fsync:error=EIO", "fsync:error=523", "linkat:error=EIO",
+          "rename,renameat,renameat2:error=EIO", "rename,renameat,renameat2:error=523"}) {
+      saves.push_back({{{write}, NewFile::Unnamed, through}, false});
+    }
+    for (const char* write :
+         {"write:error=ENOSPC:when=1", "fsync:error=EIO", "rename,renameat,renameat2:error=EIO"}) {
+      saves.push_back({{{write}, NewFile::Hidden, through}, false});
+    }
+  }
+  return saves;
 }
 
-const auto kWriteFaults = ::testing::Values("write:error=ENOSPC:when=1", "write:error=EIO:when=1");
-// The window's event loop writes to its own wake-up descriptor, so strace, which
-// counts calls, cannot single out the set's write there; the full disk and the
-// file-size limit fail the editor's writes for real.
-const auto kOtherFaults = ::testing::Values(
-    "fchmod:error=EPERM", "fchmod:error=523", "fsync:error=EIO", "fsync:error=523",
-    "rename,renameat,renameat2:error=EIO", "rename,renameat,renameat2:error=523");
+INSTANTIATE_TEST_SUITE_P(Injected, FailedSaveTest, ::testing::ValuesIn(FailedSaves()),
+                         [](const auto& info) { return TestName(info.param); });
 
-INSTANTIATE_TEST_SUITE_P(Writes, FailedSaveTest,
-                         ::testing::Combine(kWriteFaults, ::testing::Values(SaveThrough::Routine)),
-                         [](const auto& info) { return FaultName(std::get<0>(info.param)); });
-INSTANTIATE_TEST_SUITE_P(Injected, FailedSaveTest,
-                         ::testing::Combine(kOtherFaults, ::testing::Values(SaveThrough::Routine,
-                                                                            SaveThrough::Editor)),
-                         [](const auto& info) {
-                           return FaultName(std::get<0>(info.param)) + "_" +
-                                  testing::Name(std::get<1>(info.param));
-                         });
-
-TEST(InterruptedSaveTest, AWriteInterruptedBeforeItStartsIsRetried) {
-  TempDir dir;
-  const std::string path = dir.File("set.qcd");
-  WriteBytes(path, kOldSet);
-  const ChildResult result =
-      RunDriverInjected("write:error=EINTR:when=1", SaveArgs(SaveThrough::Routine, path, kCards));
-  EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
-  EXPECT_EQ(ReadBytes(path), CleanSave());
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+// A write interrupted before it starts is retried; a kernel that lets only a
+// privileged process link a descriptor itself (ENOENT) gets its name through
+// /proc.
+TEST(RetriedSaveTest, EndsWithTheNewSetAndNothingElse) {
+  for (const char* injection : {"write:error=EINTR:when=1", "linkat:error=ENOENT:when=1"}) {
+    SCOPED_TRACE(injection);
+    TempDir dir;
+    const std::string path = dir.File("set.qcd");
+    WriteBytes(path, kOldSet);
+    const ChildResult result =
+        RunDriverInjected({injection}, SaveArgs(SaveThrough::Routine, path, kCards));
+    EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
+    EXPECT_EQ(ReadBytes(path), CleanSave());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  }
 }
 
-struct Kill {
-  std::string injection;
-  bool written;  // whether the temporary file holds the whole new set
-  SaveThrough through;
+// What a kill leaves beside the set: nothing, or the hidden file with no data
+// yet or with the whole new set.
+enum class Left { Nothing, Empty, Whole };
+
+struct Kill : InjectedSave {
+  Left left;
 };
 
-void PrintTo(const Kill& kill, std::ostream* os) {
-  *os << kill.injection << " " << testing::Name(kill.through);
-}
+void PrintTo(const Kill& kill, std::ostream* os) { *os << TestName(kill); }
 
 class KilledSaveTest : public ::testing::TestWithParam<Kill> {};
 
-TEST_P(KilledSaveTest, LeavesTheOldFileAndAtMostAHiddenTemporaryOne) {
+TEST_P(KilledSaveTest, LeavesTheOldSetAndWhatTheNextSaveRemoves) {
+  const Kill& kill = GetParam();
   TempDir dir;
   const std::string path = dir.File("set.qcd");
   WriteBytes(path, kOldSet);
-  const ChildResult result =
-      RunDriverInjected(GetParam().injection, SaveArgs(GetParam().through, path, kCards));
+  const ChildResult result = RunInjectedSave(kill, dir);
   EXPECT_TRUE(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGKILL)
       << result.out << result.Ending();
   EXPECT_EQ(ReadBytes(path), kOldSet);
 
-  const std::vector<std::string> names = dir.Names();
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\.set\.qcd\.[A-Za-z0-9]{6})"))) << names[0];
-  EXPECT_EQ(names[1], "set.qcd");
-  // The editor's set is the card it opened and the cards it added.
-  const std::string new_set =
-      (GetParam().through == SaveThrough::Editor ? kOldSet : "") + CleanSave();
-  EXPECT_EQ(ReadBytes(dir.File(names[0])), GetParam().written ? new_set : "");
+  if (kill.left == Left::Nothing) {
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  } else {
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".set.qcd.saving", "set.qcd"}));
+    // The editor's set is the card it opened and the cards it added.
+    const std::string new_set = (kill.through == SaveThrough::Editor ? kOldSet : "") + CleanSave();
+    EXPECT_EQ(ReadBytes(dir.File(".set.qcd.saving")), kill.left == Left::Whole ? new_set : "");
+  }
+  // Nobody holds a leftover: the next save takes its name and puts it in place.
+  const ChildResult next = RunDriver(SaveArgs(SaveThrough::Routine, path, kCards));
+  EXPECT_TRUE(next.Exited(0)) << next.out << next.Ending();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  EXPECT_EQ(ReadBytes(path), CleanSave());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Injected, KilledSaveTest,
-    ::testing::Values(Kill{"write:signal=KILL:when=1", false, SaveThrough::Routine},
-                      Kill{"fsync:signal=KILL", true, SaveThrough::Routine},
-                      Kill{"rename,renameat,renameat2:signal=KILL", true, SaveThrough::Routine},
-                      Kill{"fsync:signal=KILL", true, SaveThrough::Editor},
-                      Kill{"rename,renameat,renameat2:signal=KILL", true, SaveThrough::Editor}));
+std::vector<Kill> Kills() {
+  std::vector<Kill> kills{
+      {{{"write:signal=KILL:when=1"}, NewFile::Unnamed, SaveThrough::Routine}, Left::Nothing}};
+  for (const SaveThrough through : {SaveThrough::Routine, SaveThrough::Editor}) {
+    kills.push_back({{{"fsync:signal=KILL"}, NewFile::Unnamed, through}, Left::Nothing});
+    kills.push_back({{{"linkat:signal=KILL"}, NewFile::Unnamed, through}, Left::Nothing});
+    // The one moment that leaves a file: linked under the hidden name, not yet
+    // renamed.
+    kills.push_back(
+        {{{"rename,renameat,renameat2:signal=KILL"}, NewFile::Unnamed, through}, Left::Whole});
+    kills.push_back({{{"write:signal=KILL:when=1"}, NewFile::Hidden, through}, Left::Empty});
+    kills.push_back({{{"fsync:signal=KILL"}, NewFile::Hidden, through}, Left::Whole});
+    kills.push_back(
+        {{{"rename,renameat,renameat2:signal=KILL"}, NewFile::Hidden, through}, Left::Whole});
+  }
+  return kills;
+}
+
+INSTANTIATE_TEST_SUITE_P(Injected, KilledSaveTest, ::testing::ValuesIn(Kills()),
+                         [](const auto& info) { return TestName(info.param); });
 
 struct FailedRead {
   std::string injection;
@@ -147,7 +210,7 @@ TEST_P(FailedReadTest, RefusesTheFileOrRetries) {
   TempDir dir;
   const std::string path = dir.File("set.qcd");
   WriteBytes(path, kOldSet);
-  const ChildResult result = RunDriverInjected(GetParam().injection, {"open", path}, path);
+  const ChildResult result = RunDriverInjected({GetParam().injection}, {"open", path}, {path});
   EXPECT_EQ(result.out,
             GetParam().out == "refused" ? "Cannot open file " + path + "\n" : GetParam().out);
 }

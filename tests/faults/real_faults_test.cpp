@@ -1,12 +1,12 @@
 // Saves that fail for real, through the save routine and through the editor
 // window: a full file system (a small tmpfs in a private mount namespace, with
-// 0 and 8 KiB free) and a file-size limit. The old set file must stay exactly
+// 0 and 8 KiB free), a file-size limit, and, through the editor, a limit of
+// memory. The old set file must stay exactly
 // as it was, no temporary file may stay behind, and the editor must still hold
 // every card, marked unsaved, with the error in its error box.
 #include <sys/mount.h>
 #include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <tuple>
 
@@ -62,10 +62,11 @@ std::string SaveOntoFullTmpfs(SaveThrough through, off_t free_bytes) {
 }
 
 // Runs in the child: the old file, then the save under a limit of 50,000 bytes
-// per file, with the signal that would end the program ignored.
+// per file. The driver starts with the signal dispositions of the test, as a
+// program started by a user does: the program itself must keep the limit's
+// signal from ending it.
 std::string SaveOverTheSizeLimit(SaveThrough through, const std::string& dir) {
   WriteBytes(dir + "/set.qcd", kOldSet);
-  std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{50000, 50000};
   ::setrlimit(RLIMIT_FSIZE, &limit);
   return SaveAndLook(through, dir);
@@ -100,6 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + "_" +
              testing::Name(std::get<1>(info.param));
     });
+
+#ifdef MNEMORA_PRLIMIT
+// One card of 50 MB, opened in the editor under `ulimit -v 300000`: the open
+// fits, but the save encodes the card in one piece of up to three bytes a
+// byte, which does not. The error names the file, the editor keeps every card
+// unsaved, and the old file stays.
+TEST(MemoryLimitTest, ASaveBeyondTheLimitNamesTheFileAndKeepsTheCards) {
+  if (!testing::kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
+  testing::TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  const std::string old_set = std::string(std::size_t{50} << 20, 'x') + "+-%3D-+y\r\n";
+  WriteBytes(path, old_set);
+  const ChildResult result = testing::RunDriverThrough({testing::WithAddressSpace(300'000)},
+                                                       SaveArgs(SaveThrough::Editor, path, 1));
+  EXPECT_EQ(result.out,
+            FailedSaveReport(SaveThrough::Editor, "Not enough memory to save " + path, 1));
+  EXPECT_TRUE(result.Exited(0)) << result.Ending();
+  EXPECT_TRUE(ReadBytes(path) == old_set);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+}
+#endif
 
 }  // namespace
 }  // namespace mnemora

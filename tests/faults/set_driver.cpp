@@ -3,6 +3,10 @@
 //
 //   mnemora_set_driver save <path> <cards>   writes <cards> generated cards
 //   mnemora_set_driver open <path>           reads and decodes the set
+//   mnemora_set_driver resave <from> <to>
+//       opens the set <from> and saves it to <to> as the editor does,
+//       printing "saving" just before the save, so that a test can kill the
+//       save at a moment of its choosing
 //
 // Prints "saved <bytes> bytes" or "opened <lines> lines, <bytes> bytes" and
 // exits 0, or prints the error's message and exits 1.
@@ -44,6 +48,15 @@ std::string Save(const std::string& path, int cards) {
   return "saved " + std::to_string(Bytes(list) + 2LL * list.Count()) + " bytes";
 }
 
+std::string Resave(const std::string& from, const std::string& to) {
+  LineList list;
+  list.LoadFromFile(from);
+  DecodeSetLines(list);
+  std::cout << "saving" << std::endl;
+  SaveSetFile(list, to);
+  return "saved";
+}
+
 std::string Open(const std::string& path) {
   LineList list;
   list.LoadFromFile(path);
@@ -57,8 +70,12 @@ std::string Open(const std::string& path) {
 }  // namespace mnemora
 
 int main(int argc, char** argv) {
+  // As the program starts, whichever way the driver goes on.
+  mnemora::LetFileSizeLimitFailWrites();
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command.find('-') != std::string::npos) {
+  const bool routine = (command == "save" && argc == 4) || (command == "open" && argc == 3) ||
+                       (command == "resave" && argc == 4);
+  if (!routine && command.find('-') != std::string::npos) {
     try {
       const std::string report = mnemora::RunWindowMode(argc, argv);
       std::cout << report << std::flush;
@@ -68,16 +85,22 @@ int main(int argc, char** argv) {
       return 3;
     }
   }
-  if (!((command == "save" && argc == 4) || (command == "open" && argc == 3))) {
+  if (!routine) {
     std::cerr << "usage: mnemora_set_driver save <path> <cards> | open <path> |\n"
-                 "       editor-save <path> <cards> | editor-open <good> <bad> |\n"
+                 "       resave <from> <to> |\n"
+                 "       editor-save <path> <cards> | editor-save-as <path> <cards> |\n"
+                 "       editor-open <good> <bad> |\n"
                  "       study-open <good> <bad>\n";
     return 2;
   }
   try {
-    std::cout << (command == "save" ? mnemora::Save(argv[2], std::stoi(argv[3]))
-                                    : mnemora::Open(argv[2]))
-              << std::endl;
+    if (command == "open") {
+      std::cout << mnemora::Open(argv[2]) << std::endl;
+    } else if (command == "save") {
+      std::cout << mnemora::Save(argv[2], std::stoi(argv[3])) << std::endl;
+    } else {
+      std::cout << mnemora::Resave(argv[2], argv[3]) << std::endl;
+    }
     return 0;
   } catch (const mnemora::Error& e) {
     std::cout << e.what() << std::endl;

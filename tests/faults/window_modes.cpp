@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -52,21 +53,36 @@ std::string TakeMessages(ScriptedDialogs& dialogs) {
   return shown.empty() ? "no message\n" : shown;
 }
 
-std::vector<std::string> Lines(const TFormNewSet& form) {
+// The editor's cards, told apart by their number and a digest of their bytes
+// (FNV-1a), which costs the driver no copy of a set that may barely fit in
+// memory.
+struct Cards {
+  int count = 0;
+  std::uint64_t digest = 14695981039346656037u;
+  bool operator==(const Cards&) const = default;
+};
+
+Cards CardsOf(const TFormNewSet& form) {
   const auto* model =
       qobject_cast<const CardListModel*>(Find<CardListView>(form, "FlashCardListBox").model());
-  std::vector<std::string> lines;
-  for (int row = 0; row < model->Count(); ++row) lines.emplace_back(model->Line(row));
-  return lines;
+  Cards cards;
+  cards.count = model->Count();
+  for (int row = 0; row < model->Count(); ++row) {
+    for (const char c : model->Line(row)) {
+      cards.digest = (cards.digest ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    cards.digest = (cards.digest ^ 0x100) * 1099511628211u;  // the end of a line
+  }
+  return cards;
 }
 
 // What the editor shows and holds, compared with the cards it held before.
-std::string EditorState(const TFormNewSet& form, const std::vector<std::string>& before) {
-  const std::vector<std::string> lines = Lines(form);
+std::string EditorState(const TFormNewSet& form, const Cards& before) {
+  const Cards cards = CardsOf(form);
   std::ostringstream out;
   out << "caption: " << form.windowTitle().toStdString() << "\n"
       << "modified: " << (form.Modified() ? "yes" : "no") << "\n"
-      << "cards: " << lines.size() << (lines == before ? " as before" : " changed") << "\n";
+      << "cards: " << cards.count << (cards == before ? " as before" : " changed") << "\n";
   return out.str();
 }
 
@@ -76,21 +92,38 @@ void OpenInEditor(TFormNewSet& form, ScriptedDialogs& dialogs, const std::string
   Click(form, "ButtonLoadSet");
 }
 
-std::string EditorSave(ScriptedDialogs& dialogs, const std::string& path, int cards) {
-  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
-  form.show();
-  OpenInEditor(form, dialogs, path);
-  std::string report = "open: " + TakeMessages(dialogs);
+// Types the cards the driver's save writes, and adds each.
+void AddCards(const TFormNewSet& form, int cards) {
   for (int i = 0; i < cards; ++i) {
     Find<CardTextBox>(form, "MemoFCFront").SetText("card " + std::to_string(i) + " caf\xE9");
     Find<CardTextBox>(form, "MemoFCBack").SetText("back " + std::to_string(i));
     Click(form, "ButtonAdd");
   }
-  const std::vector<std::string> before = Lines(form);
+}
+
+std::string EditorSave(ScriptedDialogs& dialogs, const std::string& path, int cards) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  OpenInEditor(form, dialogs, path);
+  std::string report = "open: " + TakeMessages(dialogs);
+  AddCards(form, cards);
+  const Cards before = CardsOf(form);
   // The remembered file exists, so Save Set writes it without a dialog.
   Click(form, "ButtonSaveSet");
   report += "save: " + TakeMessages(dialogs) + EditorState(form, before);
   // Nothing is asked on the way out.
+  form.SetModified(false);
+  return report;
+}
+
+std::string EditorSaveAs(ScriptedDialogs& dialogs, const std::string& path, int cards) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  AddCards(form, cards);
+  const Cards before = CardsOf(form);
+  dialogs.file_answers.emplace_back(Path(path));
+  Click(form, "btnSaveAs");
+  std::string report = "save as: " + TakeMessages(dialogs) + EditorState(form, before);
   form.SetModified(false);
   return report;
 }
@@ -102,7 +135,7 @@ std::string EditorOpen(ScriptedDialogs& dialogs, const std::string& good, const 
   Find<CardTextBox>(form, "MemoFCFront").SetText("front");
   Find<CardTextBox>(form, "MemoFCBack").SetText("back");
   Click(form, "ButtonAdd");
-  const std::vector<std::string> before = Lines(form);
+  const Cards before = CardsOf(form);
   TakeMessages(dialogs);
   // The changes are not saved first.
   dialogs.message_answers.push_back(QMessageBox::No);
@@ -167,6 +200,9 @@ std::string RunWindowMode(int argc, char** argv) {
   SetDialogs(std::move(owned));
   const std::string mode = argv[1];
   if (mode == "editor-save" && argc == 4) return EditorSave(dialogs, argv[2], std::stoi(argv[3]));
+  if (mode == "editor-save-as" && argc == 4) {
+    return EditorSaveAs(dialogs, argv[2], std::stoi(argv[3]));
+  }
   if (mode == "editor-open" && argc == 4) return EditorOpen(dialogs, argv[2], argv[3]);
   if (mode == "study-open" && argc == 4) return StudyOpen(dialogs, argv[2], argv[3]);
   return "";

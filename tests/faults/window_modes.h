@@ -8,6 +8,9 @@ namespace mnemora {
 //
 //   editor-save <set> <cards>   opens <set> in an editor, adds <cards> cards
 //                               and saves with Save Set
+//   editor-save-as <path> <cards>
+//                               adds <cards> cards to a new editor and saves
+//                               them with Save Set As, the dialog answered <path>
 //   editor-open <good> <bad>    opens <good> in an editor, adds a card, opens <bad>
 //   study-open <good> <bad>     opens <good> in a study window, starts, opens <bad>
 //

@@ -1,11 +1,12 @@
 // What each window holds after an open that fails: a folder, a FIFO without a
 // writer and a link to it, a file the user may not read, malformed escapes in
-// the first, a middle and the last line, and files that are no set files: a
-// zero byte before the third card, an escape of a zero byte, a program, and a
-// hollow file of gigabytes. The real windows run in the driver with a
-// deadline, so an open that hangs fails the test. The study window then holds
-// no set and shows what a new window shows (closing asks nothing); the editor
-// keeps its set, its name, its file and its unsaved mark.
+// the first, a middle and the last line, files that are no set files (a zero
+// byte before the third card, an escape of a zero byte, a program, and a
+// hollow file of gigabytes), and a set too large for a real limit of memory.
+// The real windows run in the driver with a deadline, so an open that hangs
+// fails the test. The study window then holds no set and shows what a new
+// window shows (closing asks nothing); the editor keeps its set, its name, its
+// file and its unsaved mark.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,12 @@ struct BadOpen {
   // Makes the file in the directory; gives its path and the error box's text.
   std::function<std::pair<std::string, std::string>(const TempDir&)> make;
   bool without_override = false;  // root's override of permissions dropped
+  bool memory_limit = false;      // run under kAddressSpace
 };
+
+// The `ulimit -v` under which a set of 150 MB (9 million short cards) cannot
+// be opened: its text alone and the places of its lines take 300 MB.
+constexpr long long kAddressSpace = 300'000;  // KiB
 
 void PrintTo(const BadOpen& bad, std::ostream* os) { *os << bad.name; }
 
@@ -128,6 +134,17 @@ const BadOpen kBadOpens[] = {
        ::truncate(d.File("sparse.qcd").c_str(), off_t{2} << 30);
        return NotASet(d.File("sparse.qcd"), start + '\0');
      }},
+    {"TooLargeForMemory",
+     [](const TempDir& d) {
+       std::string set;
+       const std::string card = "card+-%3D-+back\r\n";
+       set.reserve(150 << 20);
+       while (set.size() + card.size() <= (150 << 20)) set += card;
+       WriteBytes(d.File("large.qcd"), set);
+       return std::pair(d.File("large.qcd"),
+                        "Not enough memory to open " + d.File("large.qcd") + ".");
+     },
+     false, true},
 };
 
 enum class Window { Study, Editor };
@@ -158,9 +175,18 @@ TEST_P(WindowOpenFaultTest, ShowsTheErrorAtOnceAndLeavesTheWindowAsItShould) {
   const auto [path, error] = bad.make(dir);
   const std::vector<std::string> args{window == Window::Study ? "study-open" : "editor-open",
                                       dir.File("good.qcd"), path};
+  std::vector<testing::Launcher> launchers;
+  if (bad.without_override) launchers.push_back(testing::WithoutOverride());
+  if (bad.memory_limit) {
+#ifdef MNEMORA_PRLIMIT
+    if (!testing::kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
+    launchers.push_back(testing::WithAddressSpace(kAddressSpace));
+#else
+    GTEST_SKIP() << "needs prlimit";
+#endif
+  }
   const auto started = std::chrono::steady_clock::now();
-  const ChildResult result =
-      bad.without_override ? testing::RunDriverWithoutOverride(args) : testing::RunDriver(args);
+  const ChildResult result = testing::RunDriverThrough(launchers, args);
   EXPECT_EQ(result.out, Expected(window, error));
   EXPECT_TRUE(result.Exited(0)) << result.Ending();
   // At once: a window that waited on the file would show it here.

@@ -108,15 +108,30 @@ inline std::string RunInChild(const std::function<std::string()>& body,
   return child.out;
 }
 
-// Runs a program with its standard output and error captured together, the
-// given variables added to its environment, and kills it with everything it
-// started when the deadline passes.
-inline ChildResult RunProgram(const std::vector<std::string>& argv,
-                              const std::vector<std::string>& env = {},
-                              std::chrono::milliseconds deadline = kChildDeadline) {
+// A program started with its standard output and error on one pipe, for a
+// test that acts while it runs; Finish collects the rest.
+struct StartedProgram {
+  pid_t pid = -1;
+  int out = -1;
+
+  ChildResult Finish(std::chrono::milliseconds deadline = kChildDeadline) const {
+    if (pid < 0) return {"cannot start", 0, false};
+    return detail::Collect(pid, out, deadline);
+  }
+};
+
+// Starts a program with the given variables added to its environment, in a
+// process group of its own so that a deadline can end everything it started.
+inline StartedProgram StartProgram(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& env = {}) {
   int fds[2];
-  if (::pipe(fds) != 0) return {"pipe failed", 0, false};
+  if (::pipe(fds) != 0) return {};
   const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return {};
+  }
   if (pid == 0) {
     ::setpgid(0, 0);
     ::dup2(fds[1], STDOUT_FILENO);
@@ -132,7 +147,16 @@ inline ChildResult RunProgram(const std::vector<std::string>& argv,
     ::_exit(127);
   }
   ::close(fds[1]);
-  return detail::Collect(pid, fds[0], deadline);
+  return {pid, fds[0]};
+}
+
+// Runs a program with its standard output and error captured together, the
+// given variables added to its environment, and kills it with everything it
+// started when the deadline passes.
+inline ChildResult RunProgram(const std::vector<std::string>& argv,
+                              const std::vector<std::string>& env = {},
+                              std::chrono::milliseconds deadline = kChildDeadline) {
+  return StartProgram(argv, env).Finish(deadline);
 }
 
 }  // namespace mnemora::testing
