@@ -34,19 +34,20 @@ if [ ! -d "$root/usr" ]; then
   note "debootstrap --variant=minbase bookworm: $(minutes "$(seconds_since "$began")")"
 fi
 
-# What a running system has and a bare folder lacks. The bind mounts are made
-# slaves, so unmounting them here never reaches this machine's own.
+# What a running system has and a bare folder lacks. Its root is a mount point
+# of its own, as / always is (the full-disk tests make / private in a mount
+# namespace of their own, which a plain folder refuses with EINVAL). The bind
+# mounts are made slaves, so unmounting them here never reaches this machine's.
 display_pid=
 wm_pid=
 cleanup() {
   [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
   [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
-  local mount
-  for mount in dev sys proc; do
-    umount -R "$root/$mount" 2>/dev/null || umount -R -l "$root/$mount" 2>/dev/null || true
-  done
+  umount -R "$root" 2>/dev/null || umount -R -l "$root" 2>/dev/null || true
 }
 trap cleanup EXIT
+mount --bind "$root" "$root"
+mount --make-private "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --make-rslave "$root/sys"
