@@ -3,15 +3,29 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include "app/childaccessible.h"
+
 namespace mnemora {
+namespace {
+
+// Qt reads "[*]" in a title as the place of its unsaved mark and shows nothing
+// there; the forms' captions hold file names, shown as they are. Qt's own rule
+// (qt_setWindowTitle_helperHelper) takes "[*][*]" for one literal "[*]".
+QString LiteralTitle(QString caption) {
+  return caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+}  // namespace
 
 ChildHost::ChildHost(QWidget* form) {
+  InstallChildWindowAccessibility();
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   form->setMinimumSize(form->size());
   setWidget(form);
-  setWindowTitle(form->windowTitle());
-  connect(form, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+  setWindowTitle(LiteralTitle(form->windowTitle()));
+  connect(form, &QWidget::windowTitleChanged, this,
+          [this](const QString& caption) { setWindowTitle(LiteralTitle(caption)); });
 }
 
 bool ChildHost::AgreesToClose() {
