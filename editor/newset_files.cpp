@@ -55,6 +55,7 @@ bool TFormNewSet::SaveSet(bool ask) {
   }
   const QString name = ShownName(save_path_);
   cards_->SaveToFile(FileName(save_path_));
+  Dialogs().NoteSetFile(save_path_);
   ShowSetName(name);
   SetModified(false);
   return true;
@@ -76,6 +77,7 @@ void TFormNewSet::ButtonLoadSetClick() {
   lines.LoadFromFile(FileName(path));
   DecodeSetLines(lines);
   cards_->Replace(std::move(lines));
+  Dialogs().NoteSetFile(path);
   save_path_ = path;
   ShowSetName(ShownName(path));
   SetModified(false);

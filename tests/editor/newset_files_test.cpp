@@ -176,6 +176,19 @@ TEST_F(FilesTest, OpenThenSaveWritesTheFileByteForByte) {
   EXPECT_EQ(ReadBytes(dir.File("again.qcd")), written);
 }
 
+// Every file dialog without a file of its own starts in the folder of the set
+// opened or saved last: each one that worked is noted for them.
+TEST_F(FilesTest, EverySetOpenedOrSavedIsNotedForTheFileDialogs) {
+  const QString opened = WriteSet("opened.qcd", {"a -=- b"});
+  Choose(opened);
+  Click("ButtonLoadSet");
+  AddCard("c", "d");
+  Click("ButtonSaveSet");
+  Choose(Path("copy.qcd"));
+  Click("btnSaveAs");
+  EXPECT_EQ(Scripted().noted_files, std::vector<QString>({opened, opened, Path("copy.qcd")}));
+}
+
 TEST_F(FilesTest, AFileThatCannotBeReadLeavesTheSetAsItWas) {
   AddCard("a", "b");
   const auto before = State();
@@ -187,6 +200,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadLeavesTheSetAsItWas) {
   EXPECT_EQ(Scripted().messages[1].icon, QMessageBox::Critical);
   EXPECT_EQ(ListLines(), (Lines{"a -=- b"}));
   EXPECT_EQ(State(), before);
+  EXPECT_TRUE(Scripted().noted_files.empty());
 }
 
 TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
@@ -200,6 +214,7 @@ TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
   EXPECT_EQ(Scripted().messages[0].text, "Invalid URL encoded character (%zz) at position 3.");
   EXPECT_EQ(ListLines(), (Lines{"a -=- b"}));
   EXPECT_EQ(State(), std::make_tuple(QString("good.qcd"), QString("good.qcd"), good, false));
+  EXPECT_EQ(Scripted().noted_files, std::vector<QString>({good}));
 }
 
 TEST_F(FilesTest, AFailedSaveKeepsTheCaptionButRemembersTheChosenPath) {
@@ -211,6 +226,7 @@ TEST_F(FilesTest, AFailedSaveKeepsTheCaptionButRemembersTheChosenPath) {
   EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(State(),
             std::make_tuple(QString("FlashCardSet1*"), QString("FlashCardSet1"), nowhere, true));
+  EXPECT_TRUE(Scripted().noted_files.empty());
 }
 
 TEST_F(FilesTest, ThePromptNamesTheSetAndOffersYesNoCancelWithYesAsDefault) {
@@ -294,6 +310,7 @@ TEST_F(FilesTest, ASaveThatFailsInThePromptIsReportedAndKeepsTheWindowOpen) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(State(),
             std::make_tuple(QString("FlashCardSet1*"), QString("FlashCardSet1"), nowhere, true));
+  EXPECT_TRUE(Scripted().noted_files.empty());
 }
 
 TEST_F(FilesTest, NewSetAnsweredNoEmptiesEverythingAndForgetsTheFile) {
