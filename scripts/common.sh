@@ -26,7 +26,7 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # screenshots, and the accessibility bus through which they read the windows.
   xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
   # The install and package checks; cpack reads the program's libraries with file.
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian appstream
   # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
   strace libcap2-bin)
 # libFuzzer comes with clang's runtime libraries; g++ has none.
