@@ -4,8 +4,9 @@
 # the start command there until its main window is on a real X display (a
 # virtual screen of this machine with a window manager; the program inside
 # reaches it through X's abstract socket, so nothing for the display is
-# installed inside), closes the program with Alt+F4 as a user would, then runs
-# the test command inside as CI does, without a display. Prints how long each
+# installed inside), closes the program with Alt+F4 as a user would, installs it
+# into ~/.local as the user's guide does, then runs the test command inside as
+# CI does, without a display. Prints how long each
 # command took and keeps the logs and a screenshot.
 # Needs root and the Debian mirror; slow (a base system, every package the
 # commands install, two builds from scratch and the whole suite).
@@ -105,6 +106,13 @@ if ! timeout 30 tail --pid="$start_pid" -f /dev/null; then
 fi
 wait "$start_pid" || {
   note "FAIL: the start command ended with status $?"
+  exit 1
+}
+# The user's guide installs the program from there into the menu.
+in_root bash -c 'cd /root/mnemora && cmake --install build --prefix /root/.local' \
+  >"$artifacts/install.log" 2>&1 && [ -x "$root/root/.local/bin/mnemora" ] &&
+  [ -f "$root/root/.local/share/applications/org.mnemora.Mnemora.desktop" ] || {
+  note "FAIL: cmake --install after the start command (see install.log)"
   exit 1
 }
 
