@@ -61,17 +61,14 @@ bool CentredWindow::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// One request for the size and the place together: given apart, Openbox now
+// and then kept the size and dropped the place. The geometry of a window is
+// that of its client area, which starts inside the frame.
 void CentredWindow::Place(QMargins frame) {
   placed_with_ = frame;
   const Placement placement = CentredPlacement(outer_, window_.size(), frame, Desktop());
-  window_.resize(placement.client);
-  // The widget's own idea of its frame is refreshed only when the window
-  // moves, which framing need not do: the window's handle knows it now.
-  if (window_.windowHandle() != nullptr) {
-    window_.windowHandle()->setFramePosition(placement.frame_at);
-  } else {
-    window_.move(placement.frame_at);
-  }
+  window_.setGeometry(
+      QRect(placement.frame_at + QPoint(frame.left(), frame.top()), placement.client));
 }
 
 }  // namespace mnemora
