@@ -6,8 +6,8 @@
 # reaches it through X's abstract socket, so nothing for the display is
 # installed inside), closes the program with Alt+F4 as a user would, installs it
 # into ~/.local as the user's guide does, then runs the test command inside as
-# CI does, without a display. Prints how long each
-# command took and keeps the logs and a screenshot.
+# CI does, without a display. Prints how long each command took and keeps the
+# logs and a screenshot.
 # Needs root and the Debian mirror; slow (a base system, every package the
 # commands install, two builds from scratch and the whole suite).
 #   verify_commands_in_chroot.sh <artifacts folder> [root folder]
