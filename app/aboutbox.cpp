@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "app/banner.h"
-#include "app/placement.h"
 #include "platform/formfont.h"
 
 namespace mnemora {
@@ -28,7 +27,6 @@ TAboutBox::TAboutBox(QWidget* owner)
   setWindowTitle(QStringLiteral("About Mnemora"));
   setFont(FormFont());
   setFixedSize(298, 202);
-  move(CentredOnDesktop(size(), Desktop()));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

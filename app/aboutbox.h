@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/placement.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -23,6 +25,7 @@ class TAboutBox final : public QDialog {
   QLabel* LabelMaker;
   QLabel* LabelSupport;
   QPushButton* OKButton;
+  CentredWindow placement_{*this, std::nullopt};
 };
 
 }  // namespace mnemora

@@ -3,9 +3,22 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include "app/childaccessible.h"
+
 namespace mnemora {
+namespace {
+
+// Qt reads "[*]" in a title as the place of its unsaved mark and shows nothing
+// there; the forms' captions hold file names, shown as they are. Qt's own rule
+// (qt_setWindowTitle_helperHelper) takes "[*][*]" for one literal "[*]".
+QString LiteralTitle(QString caption) {
+  return caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+}  // namespace
 
 ChildHost::ChildHost(QWidget* form) {
+  InstallChildWindowAccessibility();
   setFrameShape(QFrame::NoFrame);
   // The host is no control of the window: Tab would stop on it unseen and
   // unnamed, and typed keys would go nowhere. Its scroll bars still follow the
@@ -14,8 +27,9 @@ ChildHost::ChildHost(QWidget* form) {
   setWidgetResizable(true);
   form->setMinimumSize(form->size());
   setWidget(form);
-  setWindowTitle(form->windowTitle());
-  connect(form, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+  setWindowTitle(LiteralTitle(form->windowTitle()));
+  connect(form, &QWidget::windowTitleChanged, this,
+          [this](const QString& caption) { setWindowTitle(LiteralTitle(caption)); });
 }
 
 bool ChildHost::AgreesToClose() {

@@ -8,7 +8,8 @@ namespace mnemora {
 // is a plain widget laid out for the size it has when it is handed over; this
 // host never lets it shrink below that size, shows scroll bars instead when the
 // frame around it is made smaller, and lets it grow when it is made larger. The
-// form's caption becomes the host's, so the frame's title bar follows it.
+// form's caption becomes the host's, so the frame's title bar follows it,
+// showing the caption as written.
 class ChildHost final : public QScrollArea {
   Q_OBJECT
 

@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <memory>
 
 #include "app/aboutbox.h"
@@ -61,7 +60,9 @@ void FocusFirstControl(QWidget* form) {
 
 }  // namespace
 
-TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent), ImageList1(ToolBarPictures()) {
+// The outer size counts the frame the window manager puts around the window.
+TFormMain::TFormMain(QWidget* parent)
+    : QMainWindow(parent), ImageList1(ToolBarPictures()), placement_(*this, kWindowSize) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Mnemora"));
   setWindowIcon(Picture(PictureId::AppIcon));
@@ -123,18 +124,6 @@ QToolButton* TFormMain::AddToolButton(const char* name, const QString& caption, 
   button->setGeometry(
       QRect(QPoint(kToolBarEdge + index * kToolButtonSize.width(), kToolBarEdge), kToolButtonSize));
   return button;
-}
-
-// The size and place are those of the outer frame, which is known only once the
-// window exists. Where the window system tells it only after the window is on
-// the screen (X11), the client area takes the whole size.
-void TFormMain::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-  resize(kWindowSize.shrunkBy(frame));
-  move(CentredOnDesktop(kWindowSize, Desktop()));
 }
 
 QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {

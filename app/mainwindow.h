@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/placement.h"
+
 class QCloseEvent;
 class QFrame;
 class QLabel;
@@ -40,7 +42,6 @@ class TFormMain final : public QMainWindow {
   // Asks the child windows' close queries in the order they were opened; the
   // first refusal keeps everything open and the later ones are not asked.
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildBanner();
@@ -57,7 +58,7 @@ class TFormMain final : public QMainWindow {
   QMdiArea* MdiArea;
   // Editor windows opened so far: their names count up and are never reused.
   std::int32_t SetCounter = 0;
-  bool placed_ = false;
+  CentredWindow placement_;
 };
 
 }  // namespace mnemora

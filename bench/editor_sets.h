@@ -29,6 +29,7 @@ class FixedFileDialogs final : public DialogSeam {
   }
   std::optional<QString> File(const FileRequest&) override { return path_; }
   int Modal(QDialog&) override { return 0; }
+  void NoteSetFile(const QString&) override {}
 
  private:
   QString path_;

@@ -5,7 +5,7 @@
 # medians count; the Google Benchmark figures are medians of three repetitions.
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" time
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMNEMORA_BUILD_BENCH=ON
 bench="$MNEMORA_ROOT/build/bench"
 rounds=${ROUNDS:-5}
 work=$(mktemp -d)

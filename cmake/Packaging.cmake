@@ -1,7 +1,13 @@
 # cpack -G DEB from the build folder makes mnemora_<version>_<arch>.deb.
 
-set(MNEMORA_PACKAGE_MAINTAINER "Mnemora developers <mnemora@localhost>"
+set(MNEMORA_PACKAGE_MAINTAINER "Mnemora developers <developers@mnemora.org>"
     CACHE STRING "The Maintainer field of the Debian package")
+# Build folders configured before keep the earlier default, an address at
+# localhost that Debian's tools reject.
+if(MNEMORA_PACKAGE_MAINTAINER STREQUAL "Mnemora developers <mnemora@localhost>")
+  set_property(CACHE MNEMORA_PACKAGE_MAINTAINER PROPERTY VALUE
+               "Mnemora developers <developers@mnemora.org>")
+endif()
 
 set(CPACK_PACKAGE_NAME mnemora)
 set(CPACK_PACKAGE_VENDOR "Mnemora developers")

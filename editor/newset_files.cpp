@@ -57,6 +57,7 @@ bool TFormNewSet::SaveSet(bool ask) {
   const QString name = ShownName(save_path_);
   const std::string path = FileName(save_path_);
   NamingTheFileIfMemoryRunsOut(FileUse::Save, path, [&] { cards_->SaveToFile(path); });
+  Dialogs().NoteSetFile(save_path_);
   ShowSetName(name);
   SetModified(false);
   return true;
@@ -76,6 +77,7 @@ void TFormNewSet::ButtonLoadSetClick() {
   // Read and decoded aside, so a file that fails leaves the set as it was.
   const std::string file = FileName(path);
   NamingTheFileIfMemoryRunsOut(FileUse::Open, file, [&] { cards_->Replace(OpenSetFile(file)); });
+  Dialogs().NoteSetFile(path);
   save_path_ = path;
   ShowSetName(ShownName(path));
   SetModified(false);

@@ -1,12 +1,50 @@
 #include "platform/dialogs.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 #include <utility>
 
 namespace mnemora {
 namespace {
+
+// Some window managers draw a minimise button on a dialog whatever the window
+// asks for (Openbox does). A modal dialog minimised takes its owner along and
+// leaves the whole program out of sight with nothing to click on: it comes
+// straight back instead, and showing it brings its owner back too.
+class StaysOnScreen final : public QObject {
+ public:
+  explicit StaysOnScreen(QWidget& dialog) { dialog.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && dialog->isMinimized()) {
+      QMetaObject::invokeMethod(dialog, &QWidget::showNormal, Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+// The window manager writes a box's title in bold beside the window's icon and
+// its buttons; a box sized for its text alone cuts the title ("M... ra"). The
+// box's own sizing (QMessageBox::showEvent) honours its layout's minimum width.
+void MakeRoomForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const int title_bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+  const int width =
+      QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom * title_bar;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class QtDialogs final : public DialogSeam {
  public:
@@ -15,6 +53,8 @@ class QtDialogs final : public DialogSeam {
     if (request.default_button != QMessageBox::NoButton) {
       box.setDefaultButton(request.default_button);
     }
+    MakeRoomForTitle(box);
+    StaysOnScreen stays(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
   }
 
@@ -29,14 +69,25 @@ class QtDialogs final : public DialogSeam {
       const QFileInfo initial(request.initial_path);
       dialog.setDirectory(initial.absolutePath());
       dialog.selectFile(initial.fileName());
+    } else {
+      dialog.setDirectory(set_folder_.isEmpty() ? QDir::homePath() : set_folder_);
     }
+    StaysOnScreen stays(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();
   }
 
-  int Modal(QDialog& dialog) override { return dialog.exec(); }
+  int Modal(QDialog& dialog) override {
+    StaysOnScreen stays(dialog);
+    return dialog.exec();
+  }
+
+  void NoteSetFile(const QString& path) override { set_folder_ = QFileInfo(path).absolutePath(); }
+
+ private:
+  QString set_folder_;
 };
 
 std::unique_ptr<DialogSeam>& Current() {

@@ -13,6 +13,10 @@ namespace mnemora {
 // The application's title: the caption of its message and error boxes.
 inline constexpr char kAppTitle[] = "Mnemora";
 
+// A message box is as wide as its title in bold and this many title bar heights
+// more: room for the window's icon, its buttons and the gaps between them.
+inline constexpr int kTitleBarRoom = 5;
+
 struct MessageRequest {
   QWidget* parent = nullptr;
   QString title;
@@ -30,7 +34,8 @@ struct FileRequest {
   QString filter;
   // Added to a name typed without an extension (saving only).
   QString default_suffix;
-  // The file the dialog starts from; empty for none.
+  // The file the dialog starts from; empty for none, and the dialog starts in
+  // the folder of the set file last noted (DialogSeam::NoteSetFile).
   QString initial_path;
 };
 
@@ -44,6 +49,10 @@ class DialogSeam {
   // only after the user confirmed it. nullopt when the user cancelled.
   virtual std::optional<QString> File(const FileRequest& request) = 0;
   virtual int Modal(QDialog& dialog) = 0;
+  // A set file was opened or saved: file dialogs without a file of their own
+  // start in its folder from now on (before the first, in the user's home
+  // folder). Only for this run: nothing is kept.
+  virtual void NoteSetFile(const QString& path) = 0;
 };
 
 DialogSeam& Dialogs();

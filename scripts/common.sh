@@ -25,19 +25,39 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The end-to-end tests: a virtual screen, a window manager, real input,
   # screenshots, and the accessibility bus through which they read the windows.
   xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
-  # The install and package checks.
-  desktop-file-utils dpkg-dev
+  # The install and package checks; cpack reads the program's libraries with file.
+  desktop-file-utils dpkg-dev file lintian appstream
   # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
   strace libcap2-bin)
 # libFuzzer comes with clang's runtime libraries; g++ has none.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# configure_and_build <build dir> [cmake options...]
-configure_and_build() {
-  local dir=$1
+# configure <build dir> [cmake options...]: configures a new build folder with
+# the options, and an existing one again when one of the project's own switches
+# given (BUILD_TESTING, MNEMORA_*) stands otherwise in its cache: the test
+# command then gets its tests in a folder that the start command made without.
+# Whatever else an existing folder was configured with stays as it is.
+configure() {
+  local dir=$MNEMORA_ROOT/$1
   shift
-  if [ ! -f "$MNEMORA_ROOT/$dir/build.ninja" ]; then
-    cmake -S "$MNEMORA_ROOT" -B "$MNEMORA_ROOT/$dir" -G Ninja "$@"
+  if [ ! -f "$dir/build.ninja" ] || ! switches_hold "$dir/CMakeCache.txt" "$@"; then
+    cmake -S "$MNEMORA_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$MNEMORA_ROOT/$dir"
+}
+
+# switches_hold <cache file> [cmake options...]
+switches_hold() {
+  local cache=$1 option
+  shift
+  for option in "$@"; do
+    [[ $option =~ ^-D(BUILD_TESTING|MNEMORA_[A-Z_]+)(:[A-Z]+)?=(.*)$ ]] || continue
+    grep -qxE "${BASH_REMATCH[1]}:[A-Z]+=${BASH_REMATCH[3]}" "$cache" || return 1
+  done
+}
+
+# configure_and_build <build dir> [cmake options...]: configures as above and
+# builds everything.
+configure_and_build() {
+  configure "$@"
+  cmake --build "$MNEMORA_ROOT/$1"
 }

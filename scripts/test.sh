@@ -7,13 +7,14 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}
 jobs=$(nproc)
 
 echo "== Build and test"
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 # The soak runs once, in the sanitizer build below, which checks the same heap
 # growth and leaks besides.
 (cd "$MNEMORA_ROOT/build" && ctest --output-on-failure -j "$jobs" --timeout 300 -LE soak)
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DMNEMORA_BUILD_BENCH=OFF
+configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DBUILD_TESTING=ON \
+  -DMNEMORA_BUILD_BENCH=OFF
 (cd "$MNEMORA_ROOT/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 bash "$MNEMORA_ROOT/scripts/fuzz.sh"

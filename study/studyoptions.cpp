@@ -15,6 +15,10 @@
 namespace mnemora {
 namespace {
 
+// Between a title and its count, and between a count and the next title.
+constexpr int kTitleGap = 3;
+constexpr int kCountGap = 8;
+
 // The group is locked for the whole of a session, which is when the score
 // matters: its texts keep their colours, and only the options look unavailable.
 // A label's text as the name of what stands beside it: "Right: " names "Right".
@@ -44,10 +48,21 @@ StudyOptionsBox::StudyOptionsBox(QWidget* parent) : QGroupBox(QStringLiteral("Op
   CheckBoxAuto = AddOption("CheckBoxAuto", {32, 72, 121, 17}, QStringLiteral("Automatic Learning"));
   cbxShuffle = AddOption("cbxShuffle", {32, 96, 97, 17}, QStringLiteral("Shuffle cards"));
 
+  // The layout's places leave a count room for three digits: each count and
+  // title stands right of the one before it, with room for seven digits (up
+  // to 9,999,999 cards) in each count.
+  const int count_width = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+  const auto after = [](const QLabel& label, int gap) {
+    return label.geometry().right() + 1 + gap;
+  };
   Label5 = MakeLabel(this, "Label5", {256, 16}, QStringLiteral("Current:"));
-  LabelCurrent = MakeLabel(this, "LabelCurrent", {296, 16}, QString());
-  Label3 = MakeLabel(this, "Label3", {320, 16}, QStringLiteral("Total Cards:"));
-  LabelTotalCards = MakeLabel(this, "LabelTotalCards", {384, 16}, QString());
+  LabelCurrent =
+      MakeLabel(this, "LabelCurrent", {std::max(296, after(*Label5, kTitleGap)), 16}, QString());
+  Label3 =
+      MakeLabel(this, "Label3", {std::max(320, LabelCurrent->x() + count_width + kCountGap), 16},
+                QStringLiteral("Total Cards:"));
+  LabelTotalCards =
+      MakeLabel(this, "LabelTotalCards", {std::max(384, after(*Label3, kTitleGap)), 16}, QString());
   SetCurrent(QString());
   SetTotalCards(QString());
   Label2 = MakeLabel(this, "Label2", {264, 40}, QStringLiteral("Right: "));

@@ -184,6 +184,7 @@ void TFormStudySet::ButtonLoadSetClick() {
     path = QFile::encodeName(*chosen).toStdString();
   }
   session_.ButtonLoadSetClick(path);
+  if (chosen) Dialogs().NoteSetFile(*chosen);
 }
 
 void TFormStudySet::closeEvent(QCloseEvent* event) {

@@ -4,9 +4,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QWindow>
+
 #include "cards/errors.h"
+#include "editor/newset.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
 
 namespace mnemora::testing {
 namespace {
@@ -116,6 +122,52 @@ TEST_F(ChildWindowTest, TheCaptionFollowsTheForm) {
   QueryForm* form = Open("FlashCardSet1", asked);
   form->setWindowTitle("FlashCardSet1*");
   EXPECT_EQ(Captions(), QStringList({"FlashCardSet1*"}));
+}
+
+// What a title bar shows of a title: Qt's own reading of it, in which "[*]"
+// marks the place of its unsaved mark. The frame's title bars read titles the
+// same way as a window's, whose reading Qt hands to the window system.
+QString Shown(const QString& title) {
+  QWidget window;
+  window.setWindowTitle(title);
+  window.winId();
+  return window.windowHandle()->title();
+}
+
+TEST_F(ChildWindowTest, CaptionsShowAsWritten) {
+  const QString captions[] = {"a[*]b.qcd",    "a[*]b.qcd*", "[*]",
+                              "x[*][*]y.qcd", "[[*]]",      "FlashCardSet1*"};
+  for (const QString& caption : captions) {
+    int asked = 0;
+    Open(caption, asked);
+    EXPECT_EQ(Shown(Children().back()->windowTitle()), caption);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Children().back());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), caption) << "as a screen reader reads it";
+  }
+}
+
+// A set saved under a name with "[*]" in it, opened in both windows.
+TEST_F(ChildWindowTest, BothWindowsShowASetsFileNameAsWritten) {
+  TempDir dir;
+  const std::string path = dir.File("a[*]b.qcd");
+  WriteBytes(path, "a+-%3D-+b\r\n");
+  Click("ButtonNew");
+  Scripted().file_answers.emplace_back(QString::fromStdString(path));
+  QTest::mouseClick(Children().back()->findChild<QAbstractButton*>("ButtonLoadSet"),
+                    Qt::LeftButton);
+  EXPECT_EQ(Shown(Children().back()->windowTitle()), "a[*]b.qcd");
+  auto* editor = Children().back()->findChild<TFormNewSet*>();
+  QTest::keyClicks(editor->findChild<QWidget*>("MemoFCFront"), "c");
+  QTest::keyClicks(editor->findChild<QWidget*>("MemoFCBack"), "d");
+  QTest::mouseClick(editor->findChild<QAbstractButton*>("ButtonAdd"), Qt::LeftButton);
+  EXPECT_EQ(Shown(Children().back()->windowTitle()), "a[*]b.qcd*");
+
+  Click("ButtonStudy");
+  Scripted().file_answers.emplace_back(QString::fromStdString(path));
+  QTest::mouseClick(Children().back()->findChild<QAbstractButton*>("ButtonLoadSet"),
+                    Qt::LeftButton);
+  EXPECT_EQ(Shown(Children().back()->windowTitle()), "Studying a[*]b.qcd");
 }
 
 TEST_F(ChildWindowTest, ScrollsWhenSmallerThanTheFormAndStretchesItWhenLarger) {

@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include "app/placement.h"
 #include "editor/newset.h"
@@ -137,6 +138,22 @@ TEST_F(MainWindowTest, ANewChildWindowHasTheFocusInItsFirstControl) {
     EXPECT_EQ(focused->objectName(), c.focused) << c.button;
     EXPECT_TRUE(form->isAncestorOf(focused)) << c.button << ": focus stayed in another window";
   }
+}
+
+// Four study windows do not fit the frame's area at its first size: the later
+// ones stand partly outside it, and the area's scroll bars reach them.
+TEST_F(MainWindowTest, TheFrameScrollsToChildWindowsThatStandOutsideIt) {
+  for (int i = 0; i < 4; ++i) Click("ButtonStudy");
+  QCoreApplication::processEvents();
+  QMdiArea& area = *main->Frame();
+  const QRect last = Children().back()->geometry();
+  ASSERT_GT(last.right(), area.viewport()->width()) << "the last window fits: nothing to show";
+  QScrollBar& across = *area.horizontalScrollBar();
+  EXPECT_TRUE(across.isVisible());
+  across.setValue(across.maximum());
+  QCoreApplication::processEvents();
+  EXPECT_LE(Children().back()->geometry().right(), area.viewport()->width())
+      << "scrolled to the end, the last window shows whole";
 }
 
 TEST_F(MainWindowTest, ClosingWithNoChildWindowsClosesAtOnce) {

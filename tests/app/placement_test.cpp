@@ -27,6 +27,32 @@ TEST(CentredOnDesktop, CentresAndNeverGoesAboveOrLeftOfTheOrigin) {
   }
 }
 
+// The main window has an outer size and the frame takes its share of it; the
+// About box has a client size and the frame comes on top of it. Either way the
+// whole window is centred.
+TEST(CentredPlacement, CountsTheFrameInTheSizeAndThePlace) {
+  struct Case {
+    std::optional<QSize> outer;
+    QSize client;
+    QMargins frame;  // left, top, right, bottom
+    QSize expected_client;
+    QPoint expected_frame_at;
+  };
+  const QRect desktop(0, 0, 1280, 1024);
+  const Case cases[] = {
+      {QSize(601, 554), {601, 554}, {}, {601, 554}, {339, 235}},  // no window manager
+      {QSize(601, 554), {601, 554}, {1, 20, 1, 5}, {599, 529}, {339, 235}},
+      {QSize(601, 554), {100, 100}, {4, 30, 4, 4}, {593, 520}, {339, 235}},
+      {std::nullopt, {298, 202}, {}, {298, 202}, {491, 411}},
+      {std::nullopt, {298, 202}, {1, 20, 1, 1}, {298, 202}, {490, 400}},
+  };
+  for (const Case& c : cases) {
+    const Placement placement = CentredPlacement(c.outer, c.client, c.frame, desktop);
+    EXPECT_EQ(placement.client, c.expected_client) << c.frame.top();
+    EXPECT_EQ(placement.frame_at, c.expected_frame_at) << c.frame.top();
+  }
+}
+
 TEST(CascadePosition, StepsDownRightAndWrapsPastTheMiddleOfTheArea) {
   // The shorter side is 505: windows start at most 252 pixels in, eleven steps.
   const QSize area(601, 505);

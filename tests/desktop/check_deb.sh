@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a package that names its libraries, Qt's X11 platform
-# plugin and a font as dependencies, and holds the program, the menu entry and
-# the icons.
+# plugin and a font as dependencies, holds the program, the menu entry, the
+# icons, the AppStream description, the manual page, the copyright and the
+# changelog, and passes Debian's own checks (lintian) without an error or a
+# warning.
 #   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin> <icon sizes...>
 set -euo pipefail
 build=$1
@@ -39,7 +41,9 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "$plugin_pa
 done
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/contents"
-expected=(./usr/bin/mnemora "./usr/share/applications/$id.desktop")
+expected=(./usr/bin/mnemora "./usr/share/applications/$id.desktop"
+  "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/mnemora.1.gz
+  ./usr/share/doc/mnemora/copyright ./usr/share/doc/mnemora/changelog.gz)
 for size in "$@"; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -51,4 +55,14 @@ dpkg-deb -x "$deb" "$work/root"
 entry="$work/root/usr/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the packaged entry"
 grep -qx "Exec=/usr/bin/mnemora" "$entry" || fail "the packaged entry does not start /usr/bin/mnemora"
+
+metainfo="$work/root/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the AppStream description"
+# A new version needs its own entry in the changelog and release in the description.
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[ "$release" = "$version" ] || fail "the AppStream description's newest release is $release"
+newest=$(zcat "$work/root/usr/share/doc/mnemora/changelog.gz" | sed -n '1s/^mnemora (\(.*\)).*/\1/p')
+[ "$newest" = "$version" ] || fail "the changelog's newest entry is for $newest"
+
+lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 echo "The package is complete."

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix gives the program, a valid menu entry that
-# starts it from there, and the icon in every size of the icon theme.
+# starts it from there, the icon in every size of the icon theme, the AppStream
+# description and the manual page.
 #   check_install.sh <build dir> <application id> <icon sizes...>
 set -euo pipefail
 build=$1
@@ -38,4 +39,9 @@ for size in "$@"; do
   [ "$(identify -format '%wx%h %m' "$icon")" = "${size}x${size} PNG" ] ||
     fail "$icon is not a ${size}x${size} PNG"
 done
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream description at $metainfo"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the AppStream description does not name the menu entry"
+zcat "$prefix/share/man/man1/mnemora.1.gz" | grep -q '^\.TH MNEMORA 1' || fail "no manual page mnemora(1)"
 echo "The installed program is complete."

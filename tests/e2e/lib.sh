@@ -136,6 +136,42 @@ wait_control_gone() {
     fail "the program still shows $1 '$2'"
 }
 
+# outer_geometry <window>: "x y width height" of the window together with the
+# frame the window manager put around it, in screen pixels.
+outer_geometry() {
+  local info extents x y width height left right top bottom
+  info=$(xwininfo -id "$1") || fail "no window $1"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  width=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  height=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')
+  read -r left right top bottom <<<"$extents"
+  [[ -n $bottom ]] || fail "window $1 has no frame"
+  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
+# expect_centred <window> [width height]: the window with its frame comes to
+# stand in the middle of the screen (with that outer size, in the program's
+# pixels), give or take the rounding of the frame at a scale factor.
+expect_centred() {
+  poll _centred "$@" || fail "window $1 with its frame stands at $(outer_geometry "$1"), not centred${2:+ at ${2} x ${3}}"
+}
+_centred() {
+  local x y width height screen_width screen_height slack
+  read -r x y width height <<<"$(outer_geometry "$1")"
+  screen_width=$(xwininfo -root | awk '/^ *Width:/ {print $NF}')
+  screen_height=$(xwininfo -root | awk '/^ *Height:/ {print $NF}')
+  slack=$(px 2)
+  _near "$x" $(((screen_width - width) / 2)) "$slack" &&
+    _near "$y" $(((screen_height - height) / 2)) "$slack" &&
+    { [ $# -lt 3 ] || { _near "$width" "$(px "$2")" "$slack" && _near "$height" "$(px "$3")" "$slack"; }; }
+}
+_near() { [ "$1" -ge $(($2 - $3)) ] && [ "$1" -le $(($2 + $3)) ]; }
+
+# _shown <window>: the window is on the screen, not minimised.
+_shown() { xprop -id "$1" WM_STATE | grep -q "window state: Normal"; }
+
 # Gives a window the keyboard, as a click on it in a task bar would.
 activate() { timeout "$STEP_TIMEOUT" xdotool windowactivate --sync "$1" || fail "cannot activate $1"; }
 

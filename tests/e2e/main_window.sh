@@ -27,6 +27,9 @@ done
 shot screen
 shot main-window "$main"
 
+step "the frame is 601 x 554 with the window manager's frame around it, centred"
+expect_centred "$main" 601 554
+
 step "FlashCards opens FlashCardSet1"
 click_at "$main" "$(button_x 0)" "$button_y"
 wait_control frame FlashCardSet1
@@ -43,6 +46,14 @@ about=$(wait_window "About $APP_NAME")
 activate "$about"
 shot screen
 shot about-box "$about"
+
+step "the About box stands centred; minimised, it comes back with the frame"
+expect_centred "$about"
+xdotool windowminimize "$about" || fail "cannot minimise the About box"
+poll _shown "$about" || fail "the About box stays minimised"
+poll _shown "$main" || fail "the frame stays minimised"
+activate "$about"
+shot about-back
 
 step "Enter closes the About box"
 key Return

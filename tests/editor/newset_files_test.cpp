@@ -180,6 +180,19 @@ TEST_F(FilesTest, OpenThenSaveWritesTheFileByteForByte) {
   EXPECT_EQ(ReadBytes(dir.File("again.qcd")), written);
 }
 
+// Every file dialog without a file of its own starts in the folder of the set
+// opened or saved last: each one that worked is noted for them.
+TEST_F(FilesTest, EverySetOpenedOrSavedIsNotedForTheFileDialogs) {
+  const QString opened = WriteSet("opened.qcd", {"a -=- b"});
+  Choose(opened);
+  Click("ButtonLoadSet");
+  AddCard("c", "d");
+  Click("ButtonSaveSet");
+  Choose(Path("copy.qcd"));
+  Click("btnSaveAs");
+  EXPECT_EQ(Scripted().noted_files, std::vector<QString>({opened, opened, Path("copy.qcd")}));
+}
+
 TEST_F(FilesTest, AFileThatCannotBeReadLeavesTheSetAsItWas) {
   AddCard("a", "b");
   const auto before = State();
@@ -191,6 +204,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadLeavesTheSetAsItWas) {
   EXPECT_EQ(Scripted().messages[1].icon, QMessageBox::Critical);
   EXPECT_EQ(ListLines(), (Lines{"a -=- b"}));
   EXPECT_EQ(State(), before);
+  EXPECT_TRUE(Scripted().noted_files.empty());
 }
 
 TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
@@ -205,6 +219,7 @@ TEST_F(FilesTest, ALineThatCannotBeDecodedLeavesTheSetAsItWas) {
                                              Path("bad.qcd") + ", line 2.");
   EXPECT_EQ(ListLines(), (Lines{"a -=- b"}));
   EXPECT_EQ(State(), std::make_tuple(QString("good.qcd"), QString("good.qcd"), good, false));
+  EXPECT_EQ(Scripted().noted_files, std::vector<QString>({good}));
 }
 
 // What is not a set file is refused, whatever it holds up to its first zero
@@ -256,6 +271,7 @@ TEST_F(FilesTest, AFailedSaveKeepsTheCaptionButRemembersTheChosenPath) {
   EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(State(),
             std::make_tuple(QString("FlashCardSet1*"), QString("FlashCardSet1"), nowhere, true));
+  EXPECT_TRUE(Scripted().noted_files.empty());
 }
 
 TEST_F(FilesTest, ThePromptNamesTheSetAndOffersYesNoCancelWithYesAsDefault) {
@@ -339,6 +355,7 @@ TEST_F(FilesTest, ASaveThatFailsInThePromptIsReportedAndKeepsTheWindowOpen) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(State(),
             std::make_tuple(QString("FlashCardSet1*"), QString("FlashCardSet1"), nowhere, true));
+  EXPECT_TRUE(Scripted().noted_files.empty());
 }
 
 TEST_F(FilesTest, NewSetAnsweredNoEmptiesEverythingAndForgetsTheFile) {

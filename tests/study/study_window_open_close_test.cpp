@@ -115,6 +115,8 @@ TEST_F(StudyOpenCloseTest, OpenDialogAsksForASetFileFromTheOneChosenLast) {
   }
   EXPECT_EQ(Scripted().files[0].initial_path, "");
   EXPECT_EQ(Scripted().files[1].initial_path, QString::fromStdString(first_path));
+  // The set opened is where every file dialog without a file of its own starts.
+  EXPECT_EQ(Scripted().noted_files, std::vector<QString>({QString::fromStdString(first_path)}));
 }
 
 TEST_F(StudyOpenCloseTest, CancellingTheOpenDialogMidSessionChangesNothing) {
@@ -155,6 +157,8 @@ TEST_P(StudyBadFileTest, ShowsTheErrorAndThenWhatANewWindowShows) {
   EXPECT_EQ(Scripted().messages[0].title, "Mnemora");
   EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(Scripted().messages[0].text, GetParam().message(path));
+  EXPECT_EQ(Scripted().noted_files, std::vector<QString>({QString::fromStdString(first_path)}))
+      << "a set that failed to open is no place to start from";
   EXPECT_EQ(form->windowTitle(), "Study Set");
   EXPECT_EQ(Caption("LabelTotalCards"), "");
   EXPECT_EQ(Caption("LabelCurrent"), "");

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "platform/pictures.h"
+#include "study/studyoptions.h"
 #include "tests/study/study_window_fixture.h"
 
 namespace mnemora::testing {
@@ -17,6 +18,9 @@ struct Control {
   QRect geometry;  // labels size themselves: only their top left corner counts
   QString text;
   QString hint;
+  // A count or title that stands right of the text before it: at its place or
+  // further right, where that text and seven digits need it.
+  bool follows = false;
 };
 
 void PrintTo(const Control& c, std::ostream* os) { *os << c.name; }
@@ -44,9 +48,9 @@ const Control kControls[] = {
     {"CheckBoxAuto", {32, 72, 121, 17}, "Automatic Learning", ""},
     {"cbxShuffle", {32, 96, 97, 17}, "Shuffle cards", ""},
     {"Label5", {256, 16, 0, 0}, "Current:", ""},
-    {"LabelCurrent", {296, 16, 0, 0}, "", ""},
-    {"Label3", {320, 16, 0, 0}, "Total Cards:", ""},
-    {"LabelTotalCards", {384, 16, 0, 0}, "", ""},
+    {"LabelCurrent", {296, 16, 0, 0}, "", "", true},
+    {"Label3", {320, 16, 0, 0}, "Total Cards:", "", true},
+    {"LabelTotalCards", {384, 16, 0, 0}, "", "", true},
     {"Label2", {264, 40, 0, 0}, "Right: ", ""},
     {"RightEdit", {304, 32, 49, 22}, "", "Flashcards you got right"},
     {"Label1", {264, 64, 0, 0}, "Wrong: ", ""},
@@ -62,7 +66,12 @@ class StudyWindowControlTest : public StudyWindowTest,
 TEST_P(StudyWindowControlTest, StandsInItsPlaceWithItsTextAndHint) {
   const Control& c = GetParam();
   const QWidget& widget = Find(c.name);
-  EXPECT_EQ(widget.pos(), c.geometry.topLeft());
+  if (c.follows) {
+    EXPECT_EQ(widget.y(), c.geometry.y());
+    EXPECT_GE(widget.x(), c.geometry.x());
+  } else {
+    EXPECT_EQ(widget.pos(), c.geometry.topLeft());
+  }
   if (auto* label = qobject_cast<const QLabel*>(&widget)) {
     EXPECT_EQ(label->text(), c.text);
     EXPECT_EQ(label->size(), label->sizeHint()) << "sized to its text";
@@ -188,6 +197,47 @@ TEST_F(StudyWindowTest, CountsAreReadWithTheirTitles) {
   Click("ButtonStart");
   EXPECT_EQ(name("LabelCurrent"), "Current: 1");
   EXPECT_EQ(name("LabelTotalCards"), "Total Cards: 2");
+}
+
+// "Current:", its count, "Total Cards:" and its count, left to right in the
+// group: each shows its whole text and ends before the next one begins.
+::testing::AssertionResult SideBySide(const QWidget& group, const std::vector<const QLabel*>& row) {
+  int free_from = 0;
+  for (const QLabel* label : row) {
+    if (label->width() < label->sizeHint().width()) {
+      return ::testing::AssertionFailure() << label->objectName().toStdString() << " cut";
+    }
+    if (label->x() < free_from) {
+      return ::testing::AssertionFailure() << label->objectName().toStdString() << " '"
+                                           << label->text().toStdString() << "' overlaps";
+    }
+    free_from = label->geometry().right() + 1;
+  }
+  if (free_from > group.width()) return ::testing::AssertionFailure() << "beyond the group";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(StudyWindowTest, ASetOfAMillionCardsShowsItsCountsWhole) {
+  std::string file;
+  for (int i = 0; i < 1'000'000; ++i) file += "c+-%3D-+d\r\n";
+  const std::string path = dir.File("million.qcd");
+  WriteBytes(path, file);
+  Open(path);
+  Click("cbxShuffle");
+  Click("ButtonStart");
+  EXPECT_EQ(Caption("LabelTotalCards"), "1000000");
+  EXPECT_FALSE(Caption("LabelCurrent").isEmpty());
+  EXPECT_TRUE(SideBySide(Find("GroupBoxOptions"),
+                         {&Find<QLabel>("Label5"), &Find<QLabel>("LabelCurrent"),
+                          &Find<QLabel>("Label3"), &Find<QLabel>("LabelTotalCards")}));
+}
+
+TEST_F(StudyWindowTest, CountsOfSevenDigitsShowWholeWithoutOverlapping) {
+  auto& options = Find<StudyOptionsBox>("GroupBoxOptions");
+  options.SetCurrent(QStringLiteral("9999999"));
+  options.SetTotalCards(QStringLiteral("9999999"));
+  EXPECT_TRUE(SideBySide(
+      options, {options.Label5, options.LabelCurrent, options.Label3, options.LabelTotalCards}));
 }
 
 struct TabCase {

@@ -1,7 +1,7 @@
 #include "tests/support/scripted_dialogs.h"
 
-#include <QDialog>
 #include <gtest/gtest.h>
+#include <QDialog>
 
 namespace mnemora::testing {
 
@@ -37,6 +37,8 @@ int ScriptedDialogs::Modal(QDialog& dialog) {
   modal_answers.pop_front();
   return answer(dialog);
 }
+
+void ScriptedDialogs::NoteSetFile(const QString& path) { noted_files.push_back(path); }
 
 void ScriptedDialogs::Reset() { *this = ScriptedDialogs(); }
 

@@ -17,6 +17,7 @@ class ScriptedDialogs final : public DialogSeam {
   QMessageBox::StandardButton Message(const MessageRequest& request) override;
   std::optional<QString> File(const FileRequest& request) override;
   int Modal(QDialog& dialog) override;
+  void NoteSetFile(const QString& path) override;
 
   void Reset();
 
@@ -29,6 +30,7 @@ class ScriptedDialogs final : public DialogSeam {
   std::vector<MessageRequest> messages;
   std::vector<FileRequest> files;
   std::vector<QString> modals;  // window titles of the modal dialogs shown
+  std::vector<QString> noted_files;
 };
 
 // The seam the test program installed before the first test.
