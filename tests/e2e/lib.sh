@@ -278,6 +278,26 @@ close_child_asking_nothing() {
   fail "the program still shows frame '$1'"
 }
 
+# close_child_asking <caption> <title>: closes a child window that asks a
+# question first, and prints the id of the question's window, titled <title>.
+# The click on the close box is now and then lost on a loaded machine, as above
+# (seen at the second close of the study window in CI); one unanswered within
+# a few seconds is made again. A second click cannot ask twice: the question is
+# modal, so a click that reaches the close box while it is up does nothing.
+close_child_asking() {
+  local try id
+  for try in 1 2 3; do
+    close_child "$1"
+    id=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    echo "   the close box of '$1' did not answer click $try" >&2
+  done
+  fail "no window '$2'"
+}
+
 # drag_child <caption> <dx> <dy>: drags the child window with that caption by
 # its title bar, the mouse moving in small steps as a hand does.
 drag_child() {

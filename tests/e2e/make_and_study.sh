@@ -150,8 +150,7 @@ if [ -n "$readme_shot" ]; then
 fi
 
 step "closing the study window asks; Yes continues the session"
-close_child "Studying road.qcd"
-question=$(wait_window "Mnemora - Studying")
+question=$(close_child_asking "Studying road.qcd" "Mnemora - Studying")
 activate "$question"
 shot continue-question
 key Return
@@ -160,8 +159,7 @@ wait_control frame "Studying road.qcd"
 wait_value text "Front" "dog "
 
 step "closing it again and No closes it"
-close_child "Studying road.qcd"
-question=$(wait_window "Mnemora - Studying")
+question=$(close_child_asking "Studying road.qcd" "Mnemora - Studying")
 activate "$question"
 click_control "push button" "No"
 wait_window_gone "Mnemora - Studying"
