@@ -286,7 +286,7 @@ row "  bare Qt program, empty QMainWindow" "$bare ms" "" "" ""
 # programs on a shared machine do not stretch.
 # The median of one case (its name without "BM_"): wall ms, or with "cpu" its processor ms.
 box() {
-  awk -F, -v name="\"BM_$1/manual_time_median\"" -v field="$2" '
+  awk -F, -v name="\"BM_$1/manual_time_median\"" -v field="${2:-}" '
     $1 == name { printf "%.2f", field == "cpu" ? $11 : $3 }' "$work/box_bench.csv"
 }
 # box_row <label> <goal ms> <case>...: the cases' wall times and processor

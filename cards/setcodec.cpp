@@ -152,19 +152,16 @@ char* DecodeChecked(std::string_view encoded, char* out) {
 // Whether every "%" in the text has two hex digits after it, inside the text,
 // and none of them is "%00".
 bool EscapesArePlain(std::string_view text) {
+  // From one "%" to the next by memchr, whose vector loop passes over the
+  // plain bytes between: a byte-at-a-time walk cost two thirds of the open of
+  // a set of one long line.
   const char* p = text.data();
   const char* const end = p + text.size();
-  // Bit i: the byte i places on must be a hex digit.
-  unsigned must_be_hex = 0;
-  for (; p < end; ++p) {
-    if ((must_be_hex & 1) != 0 && !IsHex(*p)) return false;
-    must_be_hex >>= 1;
-    if (*p == '%') {
-      if (end - p > 2 && p[1] == '0' && p[2] == '0') return false;
-      must_be_hex |= 3;
-    }
+  while ((p = static_cast<const char*>(std::memchr(p, '%', static_cast<std::size_t>(end - p))))) {
+    if (end - p < 3 || !IsHex(p[1]) || !IsHex(p[2]) || (p[1] == '0' && p[2] == '0')) return false;
+    p += 3;
   }
-  return must_be_hex == 0;
+  return true;
 }
 
 Kernel FastestKernel() {
