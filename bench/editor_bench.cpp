@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,12 +23,20 @@
 namespace mnemora::bench {
 namespace {
 
-// Set files take long to make: each is made once, and every editor that
-// opens it writes its own copy, which a save may write over.
+// Set files take long to make: each is made once into a file of its own, and
+// every editor that opens it copies that file, which a save may write over.
+// They wait on disk, not in memory: a set held for the whole run is a large
+// block the heap never frees, and glibc then maps every later large block
+// afresh, so each open would pay a first touch of its pages that no user's
+// program pays (the open of 10,000 cards took 3 ms instead of 1).
 const std::string& SetFileMade(const std::string& name, const std::function<std::string()>& make) {
+  static testing::TempDir dir;
   static std::map<std::string, std::string> made;
   auto [at, fresh] = made.try_emplace(name);
-  if (fresh) at->second = make();
+  if (fresh) {
+    at->second = dir.File("made" + std::to_string(made.size()) + ".qcd");
+    testing::WriteBytes(at->second, make());
+  }
   return at->second;
 }
 
@@ -49,8 +58,9 @@ const std::string& LongCardSet(std::size_t bytes) {
 class OpenEditor {
  public:
   explicit OpenEditor(int cards) : OpenEditor(RealisticSet(cards)) {}
-  explicit OpenEditor(const std::string& file) : path_(dir_.File("set.qcd")) {
-    testing::WriteBytes(path_, file);
+  // `made` is the path SetFileMade gave.
+  explicit OpenEditor(const std::string& made) : path_(dir_.File("set.qcd")) {
+    std::filesystem::copy_file(made, path_);
     SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromStdString(path_)));
     form_.show();
     Open();
