@@ -165,7 +165,10 @@ TEST_P(InPlaceFaultTest, SaysWhetherTheFileMayBeIncomplete) {
   std::vector<Launcher> saver = RefusingFolder(folder, dir, path);
   if (saver.empty()) GTEST_SKIP() << "needs root to save as another user";
   const std::string before = OwnerAndMode(path);
-  saver.push_back(testing::Injecting({fault.injection}, {path}));
+  // The tracer goes first, as root: traced from there it follows the save into
+  // the other user, while a tracer started as that user could not reach the
+  // driver in a build under a folder only root may enter, such as /root.
+  saver.insert(saver.begin(), testing::Injecting({fault.injection}, {path}));
   const ChildResult result = testing::RunDriverThrough(saver, SaveArgs(through, path, kCards));
   ::chmod(dir.path().c_str(), 0700);
   const std::string message = fault.incomplete
