@@ -459,12 +459,6 @@ TEST_F(BoxTest, AMegabyteWithoutBlanksIsEditedLikeAWord) {
   EXPECT_EQ(box_->verticalScrollBar()->value(), box_->verticalScrollBar()->maximum());
 }
 
-// Qt delivers drops only during a drag of its own; the box's handler is
-// called as Qt would call it.
-struct DropBox : CardTextBox {
-  using CardTextBox::dropEvent;
-};
-
 // The accent keys put the whole text back with one letter changed; the undo
 // history keeps that letter, not another megabyte a step.
 TEST_F(BoxTest, ChangingALetterOfAMegabyteKeepsALetterForUndo) {
@@ -487,7 +481,11 @@ TEST_F(BoxTest, DroppedTextGoesInWhereItIsDroppedOrIsRefused) {
     QMimeData data;
     data.setText(QString::fromUtf16(dropped));
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    static_cast<DropBox*>(box_)->dropEvent(&drop);
+    // Qt delivers drops only during a drag of its own: the events go where Qt
+    // would send them, the box's viewport, the drag's entry first.
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box_->viewport(), &enter);
+    QApplication::sendEvent(box_->viewport(), &drop);
     EXPECT_EQ(drop.isAccepted(), dropped[0] == u'n');
   }
   EXPECT_EQ(Shown(), "one [new\r\n]two");
