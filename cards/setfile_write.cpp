@@ -1,5 +1,6 @@
 // Writing set files. Every save goes through WriteSetFile, which replaces the
 // old file only once the new one is whole and on disk.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -129,16 +131,19 @@ void WriteAndFlush(int fd, const SetFileProducer& produce) {
 }
 
 // The name a new file has next to the set while it is put in its place: the
-// set's own name, hidden, with ".saving", or that and a random suffix. It
-// borrows the set's name so that a leftover is known by it, but only as much
-// of it as fits the name limit.
-std::string HiddenPath(const std::string& target, bool random) {
-  std::string hidden =
-      DirectoryOf(target) + "/." + BaseNameOf(target).substr(0, NAME_MAX - 15) + ".saving";
-  if (!random) return hidden;
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6] = {};
+// set's own name, hidden, with ".saving". It borrows the set's name so that a
+// leftover is known by it, but only as much of it as fits the name limit.
+std::string HiddenName(const std::string& target) {
+  return "." + BaseNameOf(target).substr(0, NAME_MAX - 15) + ".saving";
+}
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 6;
+
+// The hidden name with a random suffix, for a save while another holds the
+// plain one.
+std::string RandomHiddenName(const std::string& target) {
+  unsigned char bytes[kSuffixLength] = {};
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != sizeof bytes) {
     // Only before the system has gathered its randomness, early in its start:
     // the process and a count still tell this save's names from others'.
@@ -146,40 +151,63 @@ std::string HiddenPath(const std::string& target, bool random) {
     const unsigned long mix = static_cast<unsigned long>(::getpid()) * 7919u + ++count;
     for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = (mix >> (i * 6)) & 0x3F;
   }
-  hidden += '.';
+  std::string hidden = HiddenName(target) + '.';
   for (const unsigned char byte : bytes) hidden += kLetters[byte % (sizeof kLetters - 1)];
   return hidden;
 }
 
+// Whether `name` is one that a save of the set with the hidden name `hidden`
+// gives its new file: nothing else in the folder may be taken for a leftover.
+bool IsHiddenNameOf(std::string_view name, std::string_view hidden) {
+  if (!name.starts_with(hidden)) return false;
+  const std::string_view suffix = name.substr(hidden.size());
+  return suffix.empty() || (suffix.size() == kSuffixLength + 1 && suffix.front() == '.' &&
+                            suffix.find_first_not_of(kLetters, 1) == std::string_view::npos);
+}
+
+// Whether `name` still names the open file `fd`.
+bool StillNamed(const std::string& name, int fd) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 // Every save holds its new file locked until it is in place, so a hidden file
 // that nobody holds is the leftover of a save that was killed, and goes.
-bool RemoveLeftover(const std::string& hidden) {
+void RemoveLeftover(const std::string& hidden) {
   Fd fd(::open(hidden.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat held {};
   if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
       held.st_nlink != 1 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    return false;
+    return;
   }
   // The name may have moved on meanwhile: renamed over a set by the save that
   // just let go of it, and taken by another.
-  struct stat named {};
-  if (::lstat(hidden.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
-      named.st_ino != held.st_ino) {
-    return false;
+  if (StillNamed(hidden, fd.get())) ::unlink(hidden.c_str());
+}
+
+// Removes what killed saves of the set left beside it, under the set's hidden
+// name and under the names with a suffix that saves beside a running one take.
+void RemoveLeftovers(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  const std::string hidden = HiddenName(target);
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    if (IsHiddenNameOf(entry->d_name, hidden)) RemoveLeftover(dir + "/" + entry->d_name);
   }
-  return ::unlink(hidden.c_str()) == 0;
 }
 
 // Takes a hidden name for the set's new file with `take`, which gives 0 or
-// an error number: the set's own hidden name, taken from a killed save's
-// leftover if need be, or while another save holds that, one of its own.
+// an error number: the set's own hidden name, or while another save holds
+// that, one of its own.
 template <class Take>
 int TakeHiddenName(const std::string& target, std::string& taken, Take take) {
-  taken = HiddenPath(target, false);
+  taken = DirectoryOf(target) + "/" + HiddenName(target);
   int error = take(taken);
-  if (error == EEXIST && RemoveLeftover(taken)) error = take(taken);
   for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
-    taken = HiddenPath(target, true);
+    taken = DirectoryOf(target) + "/" + RandomHiddenName(target);
     error = take(taken);
   }
   if (error != 0) taken.clear();
@@ -217,15 +245,15 @@ class NewFile {
     // A file system without unnamed files (vfat, some network ones) says
     // EOPNOTSUPP; a kernel without them, EISDIR.
     if (fd_.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-      const int error = TakeHiddenName(target, hidden_, [this](const std::string& name) {
+      return TakeHiddenName(target, hidden_, [this](const std::string& name) {
         fd_.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        return fd_.get() < 0 ? errno : 0;
+        if (fd_.get() < 0) return errno;
+        Hold();
+        return 0;
       });
-      if (error != 0) return error;
     }
     if (fd_.get() < 0) return errno;
-    // Held until the file is in place; the lock goes with the process.
-    ::flock(fd_.get(), LOCK_EX);
+    Hold();
     return 0;
   }
 
@@ -254,6 +282,9 @@ class NewFile {
   }
 
  private:
+  // Held until the file is in place; the lock goes with the process.
+  void Hold() { ::flock(fd_.get(), LOCK_EX); }
+
   Fd fd_;
   std::string hidden_;  // the name it has, while it has one
 };
@@ -315,6 +346,8 @@ void WriteSetFile(const std::string& path, std::string_view data) {
 void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
   // A save onto a link writes the file it names, as an in-place write would.
   const std::string target = FollowLinks(path);
+  // First, so that their room is free for this save.
+  RemoveLeftovers(target);
   mode_t mode = NewFileMode();
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
