@@ -249,7 +249,9 @@ class NewFile {
         fd_.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd_.get() < 0) return errno;
         Hold();
-        return 0;
+        // Before the lock, another save could take the new file for a
+        // leftover and remove it; then this save needs another name.
+        return StillNamed(name, fd_.get()) ? 0 : EEXIST;
       });
     }
     if (fd_.get() < 0) return errno;

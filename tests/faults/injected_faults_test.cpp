@@ -257,6 +257,35 @@ INSTANTIATE_TEST_SUITE_P(Injected, TwoKilledSavesTest,
                          ::testing::Values(SaveThrough::Routine, SaveThrough::Editor),
                          [](const auto& info) { return testing::Name(info.param); });
 
+// Where the new file has the hidden name from the start, it has that name a
+// moment before the save holds it. A second save that looks for leftovers in
+// that moment (made long here: the first waits before it takes the lock) takes
+// it for one and removes it; the first save must then take another name, not
+// fail at its rename.
+TEST(HiddenNameTest, ASaveWhoseNewFileWasTakenForALeftoverGoesOn) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, kOldSet);
+  testing::Launcher slow =
+      testing::Injecting({FailingNewFile("EOPNOTSUPP"), "flock:delay_enter=3s:when=1"},
+                         {dir.path().string(), dir.File(".set.qcd.saving")});
+  slow.argv.insert(slow.argv.end(), {MNEMORA_SET_DRIVER, "save", path, std::to_string(kCards)});
+  const testing::StartedProgram first = testing::StartProgram(slow.argv, slow.env);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(dir.File(".set.qcd.saving")) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const ChildResult second = RunDriver({"save", path, "3"});
+  const ChildResult result = first.Finish();
+  EXPECT_TRUE(second.Exited(0)) << second.out << second.Ending();
+  EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  // Whichever renamed last.
+  const std::string set = ReadBytes(path);
+  EXPECT_TRUE(set == CleanSave() || set == testing::NewSet(3));
+}
+
 struct FailedRead {
   std::string injection;
   std::string out;
