@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,21 +113,25 @@ void WriteAll(int fd, std::string_view data) {
   }
 }
 
-// Writes what `produce` hands to its writer and flushes it to disk, or throws.
-void WriteAndFlush(int fd, const SetFileProducer& produce) {
+// Writes what `produce` hands to its writer, or throws; gives how much.
+off_t WritePieces(int fd, const SetFileProducer& produce) {
   off_t written = 0;
   off_t started = 0;
   produce([fd, &written, &started](std::string_view data) {
     WriteAll(fd, data);
     written += static_cast<off_t>(data.size());
     // Start putting this part on disk now, while the next is made: the flush
-    // below then waits only for the last parts. Only a hint; a failure here
-    // shows again in the flush.
+    // then waits only for the last parts. Only a hint; a failure here shows
+    // again in the flush.
     if (written - started >= kWriteAhead) {
       ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
       started = written;
     }
   });
+  return written;
+}
+
+void Flush(int fd) {
   if (::fsync(fd) != 0) WriteFailed();
 }
 
@@ -311,7 +316,8 @@ bool ReplaceAtomically(const std::string& path, const std::string& target, bool 
     CannotCreate(path);
   }
   if (::fchmod(file.fd(), mode) != 0) CannotCreate(path);
-  WriteAndFlush(file.fd(), produce);
+  WritePieces(file.fd(), produce);
+  Flush(file.fd());
   Fd old = exists ? HoldLargeFile(target) : Fd();
   if (const int error = file.Replace(target, exists); error != 0) {
     if (exists && Refusal(error)) return false;
@@ -322,18 +328,57 @@ bool ReplaceAtomically(const std::string& path, const std::string& target, bool 
   return true;
 }
 
+// How many bytes `produce` hands over. The pieces are not kept: a set may
+// barely fit in memory once.
+off_t LengthOf(const SetFileProducer& produce) {
+  off_t length = 0;
+  produce([&length](std::string_view data) { length += static_cast<off_t>(data.size()); });
+  return length;
+}
+
+// Refuses a write in place of `length` bytes over the file `old` that is
+// sure to fail, while the file is still as it was: one beyond the file-size
+// limit, or one the disk has no room for, which is taken for the file here. A
+// file system that cannot take room ahead (fallocate) leaves the latter to the
+// write.
+void TakeRoom(int fd, const struct stat& old, off_t length) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(length) > limit.rlim_cur) {
+    WriteFailed();
+  }
+  if (length == 0) return;
+  // Keeping the size, fallocate only adds blocks where the file has none: the
+  // old bytes stay, and so does the old length if it fails half way.
+  // posix_fallocate would instead write zeros where the file system cannot.
+  int result = 0;
+  do {
+    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return;
+  // What a failed fallocate took beyond the old end it may keep (ext4), and a
+  // full disk would then be left fuller still: a cut at that end frees it.
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && now.st_blocks > old.st_blocks) ::ftruncate(fd, old.st_size);
+  WriteFailed();
+}
+
 // Writes the set over the file itself, which keeps its owner, its mode and
-// every name it has. Not atomic: once the file is cut short, a failure leaves
-// it incomplete, and the message says so.
+// every name it has. Not atomic: once its first bytes are written over, a
+// failure leaves it incomplete, and the message says so.
 void WriteInPlace(const std::string& path, const std::string& target,
                   const SetFileProducer& produce) {
   // A FIFO put in the file's place meanwhile must not hang the open.
   const Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotCreate(path);
-  if (::ftruncate(fd.get(), 0) != 0) WriteFailed();
+  TakeRoom(fd.get(), st, LengthOf(produce));
   try {
-    WriteAndFlush(fd.get(), produce);
+    // Over the old bytes, not after cutting them: cutting would give back
+    // the room just taken. What is left of the old set goes last.
+    const off_t written = WritePieces(fd.get(), produce);
+    if (::ftruncate(fd.get(), written) != 0) WriteFailed();
+    Flush(fd.get());
   } catch (...) {
     throw FileError("Stream write error. The file " + path + " may be incomplete");
   }
