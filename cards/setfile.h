@@ -71,14 +71,16 @@ std::string ReadSetFile(const std::string& path);
 // file's directory, and creates it when the link dangles. Where the directory
 // refuses the new file or the rename but the file itself may be written, and
 // for a file with several hard links, which must all show the new set, the
-// file is written in place instead: cut short, written, checked and flushed.
-// A failure then may leave it incomplete, which its message says:
-// "Stream write error. The file <path> may be incomplete".
+// file is written in place instead: written over, cut where the set ends,
+// checked and flushed. A failure that can be known beforehand (the file-size
+// limit, a disk without room where the file system can take it ahead) leaves
+// the file as it was; any other may leave it incomplete, which its message
+// says: "Stream write error. The file <path> may be incomplete".
 void WriteSetFile(const std::string& path, std::string_view data);
 // The same for data that comes in pieces: `produce` hands each piece to the
 // writer it is given, in order, and any exception it throws fails the write
-// as a failed write does. It may be called a second time, for the write in
-// place after the directory refused the rename.
+// as a failed write does. It may be called more than once: the write in place
+// first runs it to learn the set's length, and follows a refused rename.
 using SetFileWriter = std::function<void(std::string_view)>;
 using SetFileProducer = std::function<void(const SetFileWriter&)>;
 void WriteSetFile(const std::string& path, const SetFileProducer& produce);

@@ -1,14 +1,17 @@
 // Writing set files. Every save goes through WriteSetFile, which replaces the
 // old file only once the new one is whole and on disk.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -110,35 +113,42 @@ void WriteAll(int fd, std::string_view data) {
   }
 }
 
-// Writes what `produce` hands to its writer and flushes it to disk, or throws.
-void WriteAndFlush(int fd, const SetFileProducer& produce) {
+// Writes what `produce` hands to its writer, or throws; gives how much.
+off_t WritePieces(int fd, const SetFileProducer& produce) {
   off_t written = 0;
   off_t started = 0;
   produce([fd, &written, &started](std::string_view data) {
     WriteAll(fd, data);
     written += static_cast<off_t>(data.size());
     // Start putting this part on disk now, while the next is made: the flush
-    // below then waits only for the last parts. Only a hint; a failure here
-    // shows again in the flush.
+    // then waits only for the last parts. Only a hint; a failure here shows
+    // again in the flush.
     if (written - started >= kWriteAhead) {
       ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
       started = written;
     }
   });
+  return written;
+}
+
+void Flush(int fd) {
   if (::fsync(fd) != 0) WriteFailed();
 }
 
 // The name a new file has next to the set while it is put in its place: the
-// set's own name, hidden, with ".saving", or that and a random suffix. It
-// borrows the set's name so that a leftover is known by it, but only as much
-// of it as fits the name limit.
-std::string HiddenPath(const std::string& target, bool random) {
-  std::string hidden =
-      DirectoryOf(target) + "/." + BaseNameOf(target).substr(0, NAME_MAX - 15) + ".saving";
-  if (!random) return hidden;
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6] = {};
+// set's own name, hidden, with ".saving". It borrows the set's name so that a
+// leftover is known by it, but only as much of it as fits the name limit.
+std::string HiddenName(const std::string& target) {
+  return "." + BaseNameOf(target).substr(0, NAME_MAX - 15) + ".saving";
+}
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 6;
+
+// The hidden name with a random suffix, for a save while another holds the
+// plain one.
+std::string RandomHiddenName(const std::string& target) {
+  unsigned char bytes[kSuffixLength] = {};
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != sizeof bytes) {
     // Only before the system has gathered its randomness, early in its start:
     // the process and a count still tell this save's names from others'.
@@ -146,40 +156,63 @@ std::string HiddenPath(const std::string& target, bool random) {
     const unsigned long mix = static_cast<unsigned long>(::getpid()) * 7919u + ++count;
     for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = (mix >> (i * 6)) & 0x3F;
   }
-  hidden += '.';
+  std::string hidden = HiddenName(target) + '.';
   for (const unsigned char byte : bytes) hidden += kLetters[byte % (sizeof kLetters - 1)];
   return hidden;
 }
 
+// Whether `name` is one that a save of the set with the hidden name `hidden`
+// gives its new file: nothing else in the folder may be taken for a leftover.
+bool IsHiddenNameOf(std::string_view name, std::string_view hidden) {
+  if (!name.starts_with(hidden)) return false;
+  const std::string_view suffix = name.substr(hidden.size());
+  return suffix.empty() || (suffix.size() == kSuffixLength + 1 && suffix.front() == '.' &&
+                            suffix.find_first_not_of(kLetters, 1) == std::string_view::npos);
+}
+
+// Whether `name` still names the open file `fd`.
+bool StillNamed(const std::string& name, int fd) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 // Every save holds its new file locked until it is in place, so a hidden file
 // that nobody holds is the leftover of a save that was killed, and goes.
-bool RemoveLeftover(const std::string& hidden) {
+void RemoveLeftover(const std::string& hidden) {
   Fd fd(::open(hidden.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat held {};
   if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
       held.st_nlink != 1 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    return false;
+    return;
   }
   // The name may have moved on meanwhile: renamed over a set by the save that
   // just let go of it, and taken by another.
-  struct stat named {};
-  if (::lstat(hidden.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
-      named.st_ino != held.st_ino) {
-    return false;
+  if (StillNamed(hidden, fd.get())) ::unlink(hidden.c_str());
+}
+
+// Removes what killed saves of the set left beside it, under the set's hidden
+// name and under the names with a suffix that saves beside a running one take.
+void RemoveLeftovers(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  const std::string hidden = HiddenName(target);
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    if (IsHiddenNameOf(entry->d_name, hidden)) RemoveLeftover(dir + "/" + entry->d_name);
   }
-  return ::unlink(hidden.c_str()) == 0;
 }
 
 // Takes a hidden name for the set's new file with `take`, which gives 0 or
-// an error number: the set's own hidden name, taken from a killed save's
-// leftover if need be, or while another save holds that, one of its own.
+// an error number: the set's own hidden name, or while another save holds
+// that, one of its own.
 template <class Take>
 int TakeHiddenName(const std::string& target, std::string& taken, Take take) {
-  taken = HiddenPath(target, false);
+  taken = DirectoryOf(target) + "/" + HiddenName(target);
   int error = take(taken);
-  if (error == EEXIST && RemoveLeftover(taken)) error = take(taken);
   for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
-    taken = HiddenPath(target, true);
+    taken = DirectoryOf(target) + "/" + RandomHiddenName(target);
     error = take(taken);
   }
   if (error != 0) taken.clear();
@@ -217,15 +250,17 @@ class NewFile {
     // A file system without unnamed files (vfat, some network ones) says
     // EOPNOTSUPP; a kernel without them, EISDIR.
     if (fd_.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-      const int error = TakeHiddenName(target, hidden_, [this](const std::string& name) {
+      return TakeHiddenName(target, hidden_, [this](const std::string& name) {
         fd_.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        return fd_.get() < 0 ? errno : 0;
+        if (fd_.get() < 0) return errno;
+        Hold();
+        // Before the lock, another save could take the new file for a
+        // leftover and remove it; then this save needs another name.
+        return StillNamed(name, fd_.get()) ? 0 : EEXIST;
       });
-      if (error != 0) return error;
     }
     if (fd_.get() < 0) return errno;
-    // Held until the file is in place; the lock goes with the process.
-    ::flock(fd_.get(), LOCK_EX);
+    Hold();
     return 0;
   }
 
@@ -254,6 +289,9 @@ class NewFile {
   }
 
  private:
+  // Held until the file is in place; the lock goes with the process.
+  void Hold() { ::flock(fd_.get(), LOCK_EX); }
+
   Fd fd_;
   std::string hidden_;  // the name it has, while it has one
 };
@@ -278,7 +316,8 @@ bool ReplaceAtomically(const std::string& path, const std::string& target, bool 
     CannotCreate(path);
   }
   if (::fchmod(file.fd(), mode) != 0) CannotCreate(path);
-  WriteAndFlush(file.fd(), produce);
+  WritePieces(file.fd(), produce);
+  Flush(file.fd());
   Fd old = exists ? HoldLargeFile(target) : Fd();
   if (const int error = file.Replace(target, exists); error != 0) {
     if (exists && Refusal(error)) return false;
@@ -289,18 +328,57 @@ bool ReplaceAtomically(const std::string& path, const std::string& target, bool 
   return true;
 }
 
+// How many bytes `produce` hands over. The pieces are not kept: a set may
+// barely fit in memory once.
+off_t LengthOf(const SetFileProducer& produce) {
+  off_t length = 0;
+  produce([&length](std::string_view data) { length += static_cast<off_t>(data.size()); });
+  return length;
+}
+
+// Refuses a write in place of `length` bytes over the file `old` that is
+// sure to fail, while the file is still as it was: one beyond the file-size
+// limit, or one the disk has no room for, which is taken for the file here. A
+// file system that cannot take room ahead (fallocate) leaves the latter to the
+// write.
+void TakeRoom(int fd, const struct stat& old, off_t length) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(length) > limit.rlim_cur) {
+    WriteFailed();
+  }
+  if (length == 0) return;
+  // Keeping the size, fallocate only adds blocks where the file has none: the
+  // old bytes stay, and so does the old length if it fails half way.
+  // posix_fallocate would instead write zeros where the file system cannot.
+  int result = 0;
+  do {
+    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return;
+  // What a failed fallocate took beyond the old end it may keep (ext4), and a
+  // full disk would then be left fuller still: a cut at that end frees it.
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && now.st_blocks > old.st_blocks) ::ftruncate(fd, old.st_size);
+  WriteFailed();
+}
+
 // Writes the set over the file itself, which keeps its owner, its mode and
-// every name it has. Not atomic: once the file is cut short, a failure leaves
-// it incomplete, and the message says so.
+// every name it has. Not atomic: once its first bytes are written over, a
+// failure leaves it incomplete, and the message says so.
 void WriteInPlace(const std::string& path, const std::string& target,
                   const SetFileProducer& produce) {
   // A FIFO put in the file's place meanwhile must not hang the open.
   const Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotCreate(path);
-  if (::ftruncate(fd.get(), 0) != 0) WriteFailed();
+  TakeRoom(fd.get(), st, LengthOf(produce));
   try {
-    WriteAndFlush(fd.get(), produce);
+    // Over the old bytes, not after cutting them: cutting would give back
+    // the room just taken. What is left of the old set goes last.
+    const off_t written = WritePieces(fd.get(), produce);
+    if (::ftruncate(fd.get(), written) != 0) WriteFailed();
+    Flush(fd.get());
   } catch (...) {
     throw FileError("Stream write error. The file " + path + " may be incomplete");
   }
@@ -315,6 +393,8 @@ void WriteSetFile(const std::string& path, std::string_view data) {
 void WriteSetFile(const std::string& path, const SetFileProducer& produce) {
   // A save onto a link writes the file it names, as an in-place write would.
   const std::string target = FollowLinks(path);
+  // First, so that their room is free for this save.
+  RemoveLeftovers(target);
   mode_t mode = NewFileMode();
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;

@@ -3,6 +3,38 @@ set -euo pipefail
 
 MNEMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# How long the commands wait for another package manager (a desktop's automatic
+# updates, a software centre) to let go of the package system, in seconds.
+APT_LOCK_WAIT=900
+
+# apt_get <arguments...>: apt-get as root, waiting its turn. apt-get waits for
+# dpkg's lock itself and says so (unless -qq), but fails at once on the lock of
+# the package lists (update) and of the downloads: then it runs again every few
+# seconds until the wait is over, having said once why. Its errors are kept to
+# tell a lock from other failures; its output goes straight on, so that a
+# terminal shows the wait for dpkg's lock on one line.
+apt_get() {
+  local sudo="" log told="" start=$SECONDS
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  log=$(mktemp)
+  until { $sudo env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout="$APT_LOCK_WAIT" "$@" 2>&1 >&3 3>&- |
+    if [ -n "$told" ]; then cat >"$log"; else tee "$log" >&2; fi; } 3>&1; do
+    if ! grep -q "Could not get lock" "$log" || [ $((SECONDS - start)) -ge "$APT_LOCK_WAIT" ]; then
+      [ -z "$told" ] || cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    if [ -z "$told" ]; then
+      echo "Another package manager is using the package system (see above): waiting for it" \
+        "to finish, up to $((APT_LOCK_WAIT / 60)) minutes..." >&2
+      told=yes
+    fi
+    sleep 5
+  done
+  rm -f "$log"
+}
+
 # Installs the Debian packages that are missing, and nothing when all are there.
 ensure_packages() {
   local missing=()
@@ -12,10 +44,18 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq ||
+    echo "Could not update the package lists (see above): installing from the lists as they are." >&2
+  apt_get install -y -q --no-install-recommends "${missing[@]}" && return 0
+  cat >&2 <<EOF
+Could not install the Debian packages that Mnemora needs: ${missing[*]}
+apt-get says why above. Mend that (a network connection, another package
+manager still at work, a package source that lacks them), or install them
+yourself:
+    sudo apt-get update && sudo apt-get install ${missing[*]}
+then run this command again.
+EOF
+  return 1
 }
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libjpeg-dev libgl-dev)

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,12 @@ using testing::SaveThrough;
 // folder's O_TMPFILE open is failed with the kernel's EOPNOTSUPP for those).
 enum class NewFile { Unnamed, Hidden };
 
+// A save opens the set's folder twice: first to look for leftovers of killed
+// saves, then to make its new file there.
+std::string FailingNewFile(const char* error) {
+  return std::string("openat:error=") + error + ":when=2";
+}
+
 // A save with faults injected into its system calls. Faults on the new file
 // under a hidden name, and on the creation of the unnamed one, are injected
 // only into the calls on the set's folder and hidden name.
@@ -53,7 +62,7 @@ ChildResult RunInjectedSave(const InjectedSave& save, const TempDir& dir) {
   std::vector<std::string> injections = save.injections;
   std::vector<std::string> only;
   if (save.new_file == NewFile::Hidden) {
-    injections.insert(injections.begin(), "openat:error=EOPNOTSUPP:when=1");
+    injections.insert(injections.begin(), FailingNewFile("EOPNOTSUPP"));
   }
   if (save.new_file == NewFile::Hidden || save.on_the_folder) {
     only = {dir.path().string(), dir.File(".set.qcd.saving")};
@@ -107,7 +116,7 @@ std::vector<FailedSave> FailedSaves() {
     for (const char* create : {"fchmod:error=EPERM", "fchmod:error=523"}) {
       saves.push_back({{{create}, NewFile::Unnamed, through}, true});
     }
-    saves.push_back({{{"openat:error=EIO:when=1"}, NewFile::Unnamed, through, true}, true});
+    saves.push_back({{{FailingNewFile("EIO")}, NewFile::Unnamed, through, true}, true});
     for (const char* write :
          {"fsync:error=EIO", "fsync:error=523", "linkat:error=EIO",
           "rename,renameat,renameat2:error=EIO", "rename,renameat,renameat2:error=523"}) {
@@ -198,6 +207,84 @@ std::vector<Kill> Kills() {
 
 INSTANTIATE_TEST_SUITE_P(Injected, KilledSaveTest, ::testing::ValuesIn(Kills()),
                          [](const auto& info) { return TestName(info.param); });
+
+// Two saves of one set killed between the link and the rename, the second
+// while the first still held the set's hidden name: each leaves a whole new
+// set, under the hidden name and under one with a suffix. The next save,
+// through the routine or the editor, removes both.
+class TwoKilledSavesTest : public ::testing::TestWithParam<SaveThrough> {};
+
+TEST_P(TwoKilledSavesTest, LeaveWhatTheNextSaveRemoves) {
+  const SaveThrough through = GetParam();
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, kOldSet);
+  const char* kRename = "rename,renameat,renameat2";
+  // The first waits at its rename until it is killed below.
+  testing::Launcher waiting = testing::Injecting({std::string(kRename) + ":delay_enter=60s"});
+  waiting.argv.insert(waiting.argv.end(),
+                      {MNEMORA_SET_DRIVER, "save", path, std::to_string(kCards)});
+  const testing::StartedProgram first = testing::StartProgram(waiting.argv, waiting.env);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(dir.File(".set.qcd.saving")) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const ChildResult second =
+      RunDriverInjected({std::string(kRename) + ":signal=KILL"}, SaveArgs(through, path, kCards));
+  ::kill(-first.pid, SIGKILL);
+  const ChildResult killed = first.Finish();
+  EXPECT_TRUE(WIFSIGNALED(killed.status)) << killed.out << killed.Ending();
+  EXPECT_TRUE(WIFSIGNALED(second.status) && WTERMSIG(second.status) == SIGKILL)
+      << second.out << second.Ending();
+
+  const std::string new_set = (through == SaveThrough::Editor ? kOldSet : "") + CleanSave();
+  const std::vector<std::string> left = dir.Names();
+  ASSERT_EQ(left.size(), 3u) << ::testing::PrintToString(left);
+  EXPECT_EQ(left[0], ".set.qcd.saving");
+  EXPECT_EQ(left[1].size(), std::string(".set.qcd.saving.XXXXXX").size()) << left[1];
+  EXPECT_EQ(ReadBytes(dir.File(left[0])), CleanSave());
+  EXPECT_EQ(ReadBytes(dir.File(left[1])), new_set);
+  EXPECT_EQ(ReadBytes(path), kOldSet);
+
+  const ChildResult next = RunDriver(SaveArgs(through, path, kCards));
+  EXPECT_TRUE(next.Exited(0)) << next.out << next.Ending();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  EXPECT_EQ(ReadBytes(path), new_set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Injected, TwoKilledSavesTest,
+                         ::testing::Values(SaveThrough::Routine, SaveThrough::Editor),
+                         [](const auto& info) { return testing::Name(info.param); });
+
+// Where the new file has the hidden name from the start, it has that name a
+// moment before the save holds it. A second save that looks for leftovers in
+// that moment (made long here: the first waits before it takes the lock) takes
+// it for one and removes it; the first save must then take another name, not
+// fail at its rename.
+TEST(HiddenNameTest, ASaveWhoseNewFileWasTakenForALeftoverGoesOn) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, kOldSet);
+  testing::Launcher slow =
+      testing::Injecting({FailingNewFile("EOPNOTSUPP"), "flock:delay_enter=3s:when=1"},
+                         {dir.path().string(), dir.File(".set.qcd.saving")});
+  slow.argv.insert(slow.argv.end(), {MNEMORA_SET_DRIVER, "save", path, std::to_string(kCards)});
+  const testing::StartedProgram first = testing::StartProgram(slow.argv, slow.env);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(dir.File(".set.qcd.saving")) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const ChildResult second = RunDriver({"save", path, "3"});
+  const ChildResult result = first.Finish();
+  EXPECT_TRUE(second.Exited(0)) << second.out << second.Ending();
+  EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+  // Whichever renamed last.
+  const std::string set = ReadBytes(path);
+  EXPECT_TRUE(set == CleanSave() || set == testing::NewSet(3));
+}
 
 struct FailedRead {
   std::string injection;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -142,6 +143,44 @@ TEST(HiddenNameTest, HeldByAnotherSaveIsLeftAlone) {
             "card+2+caf%E9+-%3D-+back+2\r\n");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{".set.qcd.saving", "set.qcd"}));
   EXPECT_EQ(ReadBytes(dir.File(".set.qcd.saving")), "another save");
+}
+
+// A save removes the leftovers of its set's killed saves, whatever their
+// suffix, and nothing else: not one that a save holds, not a name that only
+// looks alike, not another set's, and not a link, a folder or a file with
+// another name.
+TEST(HiddenNameTest, TheNextSaveRemovesTheSetsOwnLeftoversAndNothingElse) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  WriteBytes(path, "old+-%3D-+set\r\n");
+  for (const char* leftover : {".set.qcd.saving", ".set.qcd.saving.a1B2c3"}) {
+    WriteBytes(dir.File(leftover), "a killed save's set");
+  }
+  const std::vector<std::string> alike = {
+      ".other.qcd.saving",      ".other.qcd.saving.a1B2c3", ".set.qcd.saving-a1B2c3",
+      ".set.qcd.saving.a1-2c3", ".set.qcd.saving.a1B2c",    ".set.qcd.saving.a1B2c34",
+      ".set.qcd.saving.qcd",    ".set.qcd.savings",         "set.qcd.saving"};
+  for (const std::string& name : alike) WriteBytes(dir.File(name), "not a leftover");
+  WriteBytes(dir.File(".set.qcd.saving.Held00"), "held");
+  WriteBytes(dir.File("twice"), "two names");
+  ASSERT_EQ(::link(dir.File("twice").c_str(), dir.File(".set.qcd.saving.Twice0").c_str()), 0);
+  ASSERT_EQ(::symlink("twice", dir.File(".set.qcd.saving.Link00").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.File(".set.qcd.saving.Dir000").c_str(), 0700), 0);
+  const int held = ::open(dir.File(".set.qcd.saving.Held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  const ChildResult saved = testing::RunDriver({"save", path, "3"});
+  ::close(held);
+  EXPECT_TRUE(saved.Exited(0)) << saved.out << saved.Ending();
+  std::vector<std::string> kept = alike;
+  kept.insert(kept.end(), {".set.qcd.saving.Dir000", ".set.qcd.saving.Held00",
+                           ".set.qcd.saving.Link00", ".set.qcd.saving.Twice0", "set.qcd", "twice"});
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(dir.Names(), kept);
+  EXPECT_EQ(ReadBytes(dir.File(".set.qcd.saving.Held00")), "held");
+  EXPECT_EQ(ReadBytes(path),
+            "card+0+caf%E9+-%3D-+back+0\r\ncard+1+caf%E9+-%3D-+back+1\r\n"
+            "card+2+caf%E9+-%3D-+back+2\r\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/faults/driver.h"
+#include "tests/faults/refusing_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora {
@@ -58,30 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, DeniedSaveTest,
                                             ::testing::Values(SaveThrough::Routine,
                                                               SaveThrough::Editor)));
 
-enum class Folder { ReadOnly, Sticky };
-
-const char* Name(Folder folder) { return folder == Folder::ReadOnly ? "ReadOnly" : "Sticky"; }
-
-// The users of the shared folder: the set's owner and the one who saves it.
-constexpr uid_t kOwner = 61001;
-constexpr uid_t kSaver = 61002;
+using testing::Folder;
+using testing::Name;
 
 // The set in a folder that refuses the atomic save, and a way to start the
 // driver as a user whom it refuses; an empty list where that cannot be done.
 std::vector<Launcher> RefusingFolder(Folder folder, const TempDir& dir, const std::string& path) {
   WriteBytes(path, kOldSet);
-  if (folder == Folder::ReadOnly) {
-    if (::chmod(path.c_str(), 0600) != 0 || ::chmod(dir.path().c_str(), 0500) != 0) return {};
-    return {testing::WithoutOverride()};
-  }
-#ifdef MNEMORA_SETPRIV
-  // Only root can give the set to another user and become a third.
-  if (::geteuid() == 0 && ::chown(path.c_str(), kOwner, kOwner) == 0 &&
-      ::chmod(path.c_str(), 0666) == 0 && ::chmod(dir.path().c_str(), 01777) == 0) {
-    return {testing::AsUser(kSaver)};
-  }
-#endif
-  return {};
+  return testing::RefusingFolder(folder, dir.path().string(), path);
 }
 
 // The set's owner and permissions: a write in place keeps them.
@@ -144,15 +129,30 @@ TEST(InPlaceSaveTest, ThroughALinkIntoARefusingFolder) {
   EXPECT_EQ(other.Names(), std::vector<std::string>{"link.qcd"});
 }
 
+// The set is written over the old one and then cut where it ends, so nothing
+// of a longer old set stays behind it.
+TEST(InPlaceSaveTest, LeavesNothingOfALongerOldSet) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  const std::vector<Launcher> saver = RefusingFolder(Folder::ReadOnly, dir, path);
+  WriteBytes(path, testing::NewSet(10 * kCards));
+  const ChildResult result =
+      testing::RunDriverThrough(saver, SaveArgs(SaveThrough::Routine, path, kCards));
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
+  EXPECT_EQ(ReadBytes(path), NewSet(SaveThrough::Routine));
+}
+
 #ifdef MNEMORA_STRACE
-// A write in place that fails: before the file is cut short it is kept; after,
-// the message says it may be incomplete, and the editor keeps every card,
+// A write in place that fails: before its first byte is written over, the
+// file is kept; from then on, the message says it may be incomplete (even
+// where the failed write changed nothing), and the editor keeps every card,
 // unsaved.
 struct InPlaceFault {
   const char* name;
   const char* injection;  // into the calls on the set's file only
   bool incomplete;
-  const char* left;  // what the file then holds: "old", "nothing" or "new"
+  const char* left;  // what the file then holds: "old" or "new"
 };
 
 class InPlaceFaultTest
@@ -177,16 +177,31 @@ TEST_P(InPlaceFaultTest, SaysWhetherTheFileMayBeIncomplete) {
   EXPECT_EQ(result.out, FailedSaveReport(through, message, kCards));
   EXPECT_TRUE(result.Exited(through == SaveThrough::Routine ? 1 : 0)) << result.Ending();
   const std::string left = fault.left;
-  EXPECT_EQ(ReadBytes(path), left == "old" ? kOldSet : left == "nothing" ? "" : NewSet(through));
+  EXPECT_EQ(ReadBytes(path), left == "old" ? kOldSet : NewSet(through));
   EXPECT_EQ(OwnerAndMode(path), before);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.qcd"});
+}
+
+// A file system that cannot take room ahead (fallocate) is written in place
+// all the same.
+TEST(InPlaceSaveTest, WhereNoRoomCanBeTakenAheadIsWrittenAllTheSame) {
+  TempDir dir;
+  const std::string path = dir.File("set.qcd");
+  std::vector<Launcher> saver = RefusingFolder(Folder::ReadOnly, dir, path);
+  saver.insert(saver.begin(), testing::Injecting({"fallocate:error=EOPNOTSUPP"}, {path}));
+  const ChildResult result =
+      testing::RunDriverThrough(saver, SaveArgs(SaveThrough::Routine, path, kCards));
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_TRUE(result.Exited(0)) << result.out << result.Ending();
+  EXPECT_EQ(ReadBytes(path), NewSet(SaveThrough::Routine));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Injected, InPlaceFaultTest,
     ::testing::Combine(
-        ::testing::Values(InPlaceFault{"CutShort", "ftruncate:error=EIO", false, "old"},
-                          InPlaceFault{"Write", "write:error=ENOSPC:when=1", true, "nothing"},
+        ::testing::Values(InPlaceFault{"NoRoom", "fallocate:error=ENOSPC", false, "old"},
+                          InPlaceFault{"Write", "write:error=ENOSPC:when=1", true, "old"},
+                          InPlaceFault{"CutOff", "ftruncate:error=EIO", true, "new"},
                           InPlaceFault{"Flush", "fsync:error=EIO:when=1", true, "new"}),
         ::testing::Values(Folder::ReadOnly, Folder::Sticky),
         ::testing::Values(SaveThrough::Routine, SaveThrough::Editor)),
