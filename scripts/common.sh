@@ -25,8 +25,9 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The end-to-end tests: a virtual screen, a window manager, real input,
   # screenshots, and the accessibility bus through which they read the windows.
   xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
-  # The install and package checks; cpack reads the program's libraries with file.
-  desktop-file-utils dpkg-dev file lintian appstream
+  # The install and package checks; cpack reads the program's libraries with
+  # file, and hardening-check (devscripts) reads the program's protections.
+  desktop-file-utils dpkg-dev file lintian appstream devscripts
   # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
   strace libcap2-bin)
 # libFuzzer comes with clang's runtime libraries; g++ has none.

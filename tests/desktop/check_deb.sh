@@ -3,7 +3,8 @@
 # plugin and a font as dependencies, holds the program, the menu entry, the
 # icons, the AppStream description, the manual page, the copyright and the
 # changelog, and passes Debian's own checks (lintian) without an error or a
-# warning.
+# warning; its program carries every protection of the distribution's
+# hardening that hardening-check knows.
 #   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin> <icon sizes...>
 set -euo pipefail
 build=$1
@@ -65,4 +66,16 @@ newest=$(zcat "$work/root/usr/share/doc/mnemora/changelog.gz" | sed -n '1s/^mnem
 [ "$newest" = "$version" ] || fail "the changelog's newest entry is for $newest"
 
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+# Stack clash protection shows only in a function whose frame may pass a page,
+# which the program has none of: hardening-check says "unknown", which fails
+# nothing. Control-flow protection it reads from the mark the linker gives a
+# program only when every part of it has it, and Debian 12's C library gives
+# its start files (Scrt1.o, crti.o, crtn.o) none. So that one is checked in the
+# code itself: with -fcf-protection each function that an indirect call or jump
+# may reach begins with endbr64, over a thousand; without it only the handful
+# of the C library's parts do.
+program=$work/root/usr/bin/mnemora
+hardening-check --nocfprotection "$program" || fail "hardening-check finds a protection missing"
+landings=$(objdump -d "$program" | grep -c endbr64)
+[ "$landings" -gt 1000 ] || fail "only $landings functions begin with endbr64: no -fcf-protection"
 echo "The package is complete."
