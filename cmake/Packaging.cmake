@@ -27,10 +27,12 @@ front and a back, add the card, reorder, save. Study a set in a study window:
 the program shows one side of each card, you type the other, and it tells you
 whether you were right, keeps score and picks the next card, repeating the
 ones you missed. Accented letters are typed with Ctrl+Up.")
-# The libraries come from dpkg-shlibdeps (Qt's X11 platform plugin ships in
-# libqt6gui6 on Debian); nothing pulls in a font, without which no text shows.
+# The libraries come from dpkg-shlibdeps, and with them Qt's X11 platform
+# plugin, which ships in libqt6gui6 on Debian. Nothing pulls in Qt's Wayland
+# plugin, without which a Wayland desktop runs the program through XWayland
+# (blurred at fractional scales), nor a font, without which no text shows.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation2 | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# cpack -G DEB makes a package that names its libraries, Qt's X11 platform
-# plugin and a font as dependencies, holds the program, the menu entry, the
-# icons, the AppStream description, the manual page, the copyright and the
-# changelog, and passes Debian's own checks (lintian) without an error or a
-# warning; its program carries every protection of the distribution's
+# cpack -G DEB makes a package that names its libraries, Qt's X11 and Wayland
+# platform plugins and a font as dependencies, holds the program, the menu
+# entry, the icons, the AppStream description, the manual page, the copyright
+# and the changelog, and passes Debian's own checks (lintian) without an error
+# or a warning; its program carries every protection of the distribution's
 # hardening that hardening-check knows.
-#   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin> <icon sizes...>
+#   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin>
+#                <Qt Wayland plugin> <icon sizes...>
 set -euo pipefail
 build=$1
 version=$2
 id=$3
 xcb_plugin=$4
-shift 4
+wayland_plugin=$5
+shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,9 +36,12 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # The package names alone, alternatives included, without version bounds.
 names=$(tr ',|' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
-# Whatever package holds Qt's X11 plugin on this system must come along.
-plugin_package=$(dpkg -S "$xcb_plugin" | cut -d: -f1) || fail "no package holds $xcb_plugin"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "$plugin_package" \
+# Whatever packages hold Qt's platform plugins on this system must come along.
+plugin_packages=()
+for plugin in "$xcb_plugin" "$wayland_plugin"; do
+  plugin_packages+=("$(dpkg -S "$plugin" | cut -d: -f1)") || fail "no package holds $plugin"
+done
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "${plugin_packages[@]}" \
   fonts-liberation2; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
 done
