@@ -50,7 +50,8 @@ wl_input() { /usr/bin/python3 "$E2E_DIR/wl_input.py" "$@"; }
 # the compositor placed it, once it is on the screen. The box is the window's
 # own, with the frame that Qt draws around it on Wayland.
 wl_window() {
-  poll _window_listed "$1" || fail "no window '$1' (windows: $(cut -d' ' -f5- "$WORK/windows" | paste -s -d '|'))"
+  poll _window_listed "$1" >/dev/null ||
+    fail "no window '$1' (windows: $(cut -d' ' -f5- "$WORK/windows" 2>/dev/null | paste -s -d '|'))"
   _window_listed "$1"
 }
 _window_listed() {
