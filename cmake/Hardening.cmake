@@ -1,7 +1,9 @@
 # The distribution's hardening, in every build: the program opens set files
 # from anywhere and parses them with vector code. These are the flags of
 # dpkg-buildflags with DEB_BUILD_MAINT_OPTIONS=hardening=+all, with the two that
-# Debian 13 adds to them (stack clash protection and -fcf-protection).
+# Debian 13 adds to them (stack clash protection and -fcf-protection), and the
+# build paths mapped away so that two builds in different folders give the same
+# program.
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
@@ -24,3 +26,8 @@ add_link_options(LINKER:-z,relro LINKER:-z,now)
 if(NOT MNEMORA_SANITIZE AND NOT MNEMORA_FUZZ)
   add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endif()
+
+# The build folder may lie inside the source folder (build/), so its map comes
+# last: the compilers take the last map that matches.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)

@@ -35,4 +35,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation2 | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# Two builds of one commit give the same package, byte for byte, wherever and
+# whenever they are made (see also the folders' permissions where the install
+# rules begin, in CMakeLists.txt). Every time in it is the time the sources were
+# last changed (SOURCE_DATE_EPOCH, which cpack honours), worked out when cpack
+# runs (cmake/PackageTime.cmake), so that a build folder kept over a new
+# commit takes the new time.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
+set(CPACK_MNEMORA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
 include(CPack)

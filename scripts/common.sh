@@ -31,8 +31,9 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # headers its input module is built with, and another program's clipboard.
   weston libweston-10-dev wl-clipboard
   # The install and package checks; cpack reads the program's libraries with
-  # file, and hardening-check (devscripts) reads the program's protections.
-  desktop-file-utils dpkg-dev file lintian appstream devscripts
+  # file, hardening-check (devscripts) reads the program's protections, and
+  # diffoscope tells how two packages differ.
+  desktop-file-utils dpkg-dev file lintian appstream devscripts diffoscope-minimal
   # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
   strace libcap2-bin)
 # libFuzzer comes with clang's runtime libraries; g++ has none.

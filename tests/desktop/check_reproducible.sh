@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Two builds of one commit, in different folders and at different times, give
+# the same Debian package, byte for byte (the Reproducible Builds project's
+# criterion). The suite's own build is the first; the second is made here, from
+# the same sources into a folder of another name, with the program alone as
+# the start command builds it, and without ccache, which would hand it the
+# first one's objects. Where the packages differ, diffoscope says how.
+# It costs a build of the program alone, which ctest starts first.
+#   check_reproducible.sh <source dir> <build dir>
+set -euo pipefail
+source=$1
+build=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/another mnemora.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The second build is configured as the first was, in what reaches the package.
+settings=()
+for name in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER MNEMORA_PACKAGE_MAINTAINER MNEMORA_HOMEPAGE; do
+  setting=$(grep -m 1 "^$name:" "$build/CMakeCache.txt") || fail "the first build has no $name"
+  settings+=("-D$setting")
+done
+
+# Whatever differs between two people's machines may differ here too: another
+# umask and another time zone.
+export CCACHE_DISABLE=1 TZ=Pacific/Auckland
+umask 0002
+began=$SECONDS
+cmake -S "$source" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF "${settings[@]}" \
+  >"$work/configure.log" 2>&1 || {
+  cat "$work/configure.log"
+  fail "cannot configure the second build"
+}
+cmake --build "$work/build" --target mnemora_program --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
+  tail -n 40 "$work/build.log"
+  fail "cannot make the second build"
+}
+echo "The second build took $((SECONDS - began)) s."
+
+for copy in first second; do
+  folder=$build
+  [ "$copy" = first ] || folder=$work/build
+  (cd "$folder" && cpack -G DEB -B "$work/$copy") >"$work/$copy.log" 2>&1 || {
+    cat "$work/$copy.log"
+    fail "cpack -G DEB of the $copy build"
+  }
+done
+first=$(find "$work/first" -maxdepth 1 -name 'mnemora_*.deb')
+second=$(find "$work/second" -maxdepth 1 -name 'mnemora_*.deb')
+[ -n "$first" ] && [ -n "$second" ] || fail "no package"
+if ! cmp "$first" "$second"; then
+  diffoscope --text - --max-report-size 200000 "$first" "$second" || true
+  fail "two builds of the same sources give different packages"
+fi
+echo "Both builds give the same package: $(sha256sum <"$first" | cut -d' ' -f1)"
