@@ -51,6 +51,12 @@ second=$(find "$work/second" -maxdepth 1 -name 'mnemora_*.deb')
 [ -n "$first" ] && [ -n "$second" ] || fail "no package"
 if ! cmp "$first" "$second"; then
   diffoscope --text - --max-report-size 200000 "$first" "$second" || true
+  # ccache hands the compiler paths made relative to its base_dir, which then
+  # stand in the debug information and so in the build id.
+  if grep -q "^CMAKE_CXX_COMPILER_LAUNCHER:.*=.\+" "$build/CMakeCache.txt"; then
+    echo "The first build compiles through $(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' \
+      "$build/CMakeCache.txt"): make it with CCACHE_DISABLE=1 for this check." >&2
+  fi
   fail "two builds of the same sources give different packages"
 fi
 echo "Both builds give the same package: $(sha256sum <"$first" | cut -d' ' -f1)"
