@@ -30,9 +30,12 @@ ones you missed. Accented letters are typed with Ctrl+Up.")
 # The libraries come from dpkg-shlibdeps, and with them Qt's X11 platform
 # plugin, which ships in libqt6gui6 on Debian. Nothing pulls in Qt's Wayland
 # plugin, without which a Wayland desktop runs the program through XWayland
-# (blurred at fractional scales), nor a font, without which no text shows.
+# (blurred at fractional scales), nor the fonts: Liberation Sans, in whose
+# widths the windows were laid out, and DejaVu Sans for the signs it lacks.
+# Each is a dependency of its own: as alternatives, apt met Liberation with the
+# DejaVu that fontconfig brings anyway, and the tool bar showed "Fla...rds".
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation2 | fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Two builds of one commit give the same package, byte for byte, wherever and

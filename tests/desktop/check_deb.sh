@@ -34,15 +34,17 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 depends=$(field Depends)
 echo "Depends: $depends"
-# The package names alone, alternatives included, without version bounds.
-names=$(tr ',|' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
+# Each dependency without its version bounds, a line each. Alternatives stay
+# on their line: a package the program needs must be a dependency of its own,
+# since apt meets "a | b" with b whenever something else brings b along.
+names=$(tr ',' '\n' <<<"$depends" | sed -E 's/ *\([^)]*\)//g; s/^ +//; s/ +$//')
 # Whatever packages hold Qt's platform plugins on this system must come along.
 plugin_packages=()
 for plugin in "$xcb_plugin" "$wayland_plugin"; do
   plugin_packages+=("$(dpkg -S "$plugin" | cut -d: -f1)") || fail "no package holds $plugin"
 done
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "${plugin_packages[@]}" \
-  fonts-liberation2; do
+  fonts-liberation2 fonts-dejavu-core; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
 done
 
