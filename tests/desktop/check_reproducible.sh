@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Two builds of one commit, in different folders and at different times, give
 # the same Debian package, byte for byte (the Reproducible Builds project's
-# criterion). The suite's own build is the first; the second is made here, from
-# the same sources into a folder of another name, with the program alone as
-# the start command builds it, and without ccache, which would hand it the
-# first one's objects. Where the packages differ, diffoscope says how.
+# criterion). The suite's own build is the first; the second is made here, in
+# a copy of the same sources in a folder of another name, at the same place
+# within it as the first (as build/ of the README's commands), with the program
+# alone as the start command builds it, and without ccache, which would hand
+# it the first one's objects. Where the packages differ, diffoscope says how.
 # It costs a build of the program alone, which ctest starts first.
 #   check_reproducible.sh <source dir> <build dir>
 set -euo pipefail
@@ -27,25 +28,41 @@ done
 export CCACHE_DISABLE=1 TZ=Pacific/Auckland
 umask 0002
 began=$SECONDS
-cmake -S "$source" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF "${settings[@]}" \
+# The sources as they stand (with any change not yet committed), without build
+# folders. A copy has no history of its own: it is dated as the commit it is a
+# copy of, as a clone of it would be.
+copy="$work/another copy"
+mkdir -p "$copy"
+unset SOURCE_DATE_EPOCH
+if files=$(git -C "$source" ls-files -z | tr '\0' '\n') && [ -n "$files" ]; then
+  (cd "$source" && tr '\n' '\0' <<<"$files" | tar --null -T - -cf -) | tar -C "$copy" -xf -
+  epoch=$(git -C "$source" log -1 --format=%ct)
+else
+  tar -C "$source" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+fi
+relative=$(realpath --relative-to="$source" "$build")
+[[ $relative != ..* ]] || relative=build
+second_build=$copy/$relative
+cmake -S "$copy" -B "$second_build" -G Ninja -DBUILD_TESTING=OFF "${settings[@]}" \
   >"$work/configure.log" 2>&1 || {
   cat "$work/configure.log"
   fail "cannot configure the second build"
 }
-cmake --build "$work/build" --target mnemora_program --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
+cmake --build "$second_build" --target mnemora_program --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
   tail -n 40 "$work/build.log"
   fail "cannot make the second build"
 }
 echo "The second build took $((SECONDS - began)) s."
 
-for copy in first second; do
-  folder=$build
-  [ "$copy" = first ] || folder=$work/build
-  (cd "$folder" && cpack -G DEB -B "$work/$copy") >"$work/$copy.log" 2>&1 || {
-    cat "$work/$copy.log"
-    fail "cpack -G DEB of the $copy build"
-  }
-done
+(cd "$build" && cpack -G DEB -B "$work/first") >"$work/first.log" 2>&1 || {
+  cat "$work/first.log"
+  fail "cpack -G DEB of the first build"
+}
+(cd "$second_build" && if [ -n "${epoch:-}" ]; then export SOURCE_DATE_EPOCH=$epoch; fi &&
+  cpack -G DEB -B "$work/second") >"$work/second.log" 2>&1 || {
+  cat "$work/second.log"
+  fail "cpack -G DEB of the second build"
+}
 first=$(find "$work/first" -maxdepth 1 -name 'mnemora_*.deb')
 second=$(find "$work/second" -maxdepth 1 -name 'mnemora_*.deb')
 [ -n "$first" ] && [ -n "$second" ] || fail "no package"
