@@ -36,7 +36,7 @@ mkdir -p "$copy"
 unset SOURCE_DATE_EPOCH
 if files=$(git -C "$source" ls-files -z | tr '\0' '\n') && [ -n "$files" ]; then
   (cd "$source" && tr '\n' '\0' <<<"$files" | tar --null -T - -cf -) | tar -C "$copy" -xf -
-  epoch=$(git -C "$source" log -1 --format=%ct)
+  dated=yes
 else
   tar -C "$source" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
 fi
@@ -54,6 +54,7 @@ cmake --build "$second_build" --target mnemora_program --parallel "$(nproc)" >"$
 }
 echo "The second build took $((SECONDS - began)) s."
 
+[ -z "${dated:-}" ] || epoch=$(git -C "$source" log -1 --format=%ct)
 (cd "$build" && cpack -G DEB -B "$work/first") >"$work/first.log" 2>&1 || {
   cat "$work/first.log"
   fail "cpack -G DEB of the first build"
