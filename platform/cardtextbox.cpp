@@ -361,7 +361,11 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
         std::clamp<std::ptrdiff_t>(start, 0, static_cast<std::ptrdiff_t>(text_.size())));
     to = std::min(text_.size(), from + static_cast<std::size_t>(event->replacementLength()));
   }
-  if (!bytes.empty() || from != to) Edit(from, to, bytes, Kind::Typing);
+  // An event that commits and replaces nothing (Qt sends one when the window
+  // loses the keyboard, as on Wayland whenever another window takes it) only
+  // ends a composition: the selection stays.
+  const bool gives = !event->commitString().isEmpty() || event->replacementLength() > 0;
+  if (gives && (!bytes.empty() || from != to)) Edit(from, to, bytes, Kind::Typing);
   preedit_ = event->preeditString();
   viewport()->update();
   event->accept();

@@ -59,14 +59,21 @@ EOF
 }
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libjpeg-dev libgl-dev)
-# Qt's X11 platform plugin and a font: a bare machine has neither.
-RUN_PACKAGES=(qt6-qpa-plugins libxcb-cursor0 fonts-dejavu-core fonts-liberation2)
+# Qt's X11 platform plugin comes with its GUI library (libqt6gui6); its Wayland
+# plugin and the fonts the windows are drawn in (Liberation Sans, and DejaVu
+# Sans for the signs it lacks) do not.
+RUN_PACKAGES=(qt6-wayland fonts-dejavu-core fonts-liberation2)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The end-to-end tests: a virtual screen, a window manager, real input,
   # screenshots, and the accessibility bus through which they read the windows.
   xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
-  # The install and package checks; cpack reads the program's libraries with file.
-  desktop-file-utils dpkg-dev file lintian appstream
+  # The same on Wayland: weston (whose headless backend is the screen), the
+  # headers its input module is built with, and another program's clipboard.
+  weston libweston-10-dev wl-clipboard
+  # The install and package checks; cpack reads the program's libraries with
+  # file, hardening-check (devscripts) reads the program's protections, and
+  # diffoscope tells how two packages differ.
+  desktop-file-utils dpkg-dev file lintian appstream devscripts diffoscope-minimal
   # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
   strace libcap2-bin)
 # libFuzzer comes with clang's runtime libraries; g++ has none.

@@ -108,6 +108,15 @@ wait "$start_pid" || {
   note "FAIL: the start command ended with status $?"
   exit 1
 }
+# The start command brings Qt's Wayland plugin, and nothing the program does
+# not use.
+for package in qt6-wayland qt6-qpa-plugins libxcb-cursor0; do
+  note "after the start command: $package $(in_root dpkg-query -W -f='${Status}' "$package" 2>/dev/null || echo 'not installed')"
+done
+in_root dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q "install ok installed" || {
+  note "FAIL: the start command did not install qt6-wayland"
+  exit 1
+}
 # The user's guide installs the program from there into the menu.
 in_root bash -c 'cd /root/mnemora && cmake --install build --prefix /root/.local' \
   >"$artifacts/install.log" 2>&1 && [ -x "$root/root/.local/bin/mnemora" ] &&

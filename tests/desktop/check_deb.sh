@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# cpack -G DEB makes a package that names its libraries, Qt's X11 platform
-# plugin and a font as dependencies, holds the program, the menu entry, the
-# icons, the AppStream description, the manual page, the copyright and the
-# changelog, and passes Debian's own checks (lintian) without an error or a
-# warning.
-#   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin> <icon sizes...>
+# cpack -G DEB makes a package that names its libraries, Qt's X11 and Wayland
+# platform plugins and a font as dependencies, holds the program, the menu
+# entry, the icons, the AppStream description, the manual page, the copyright
+# and the changelog, and passes Debian's own checks (lintian) without an error
+# or a warning; its program carries every protection of the distribution's
+# hardening that hardening-check knows.
+#   check_deb.sh <build dir> <version> <application id> <Qt xcb plugin>
+#                <Qt Wayland plugin> <icon sizes...>
 set -euo pipefail
 build=$1
 version=$2
 id=$3
 xcb_plugin=$4
-shift 4
+wayland_plugin=$5
+shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -31,12 +34,17 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 depends=$(field Depends)
 echo "Depends: $depends"
-# The package names alone, alternatives included, without version bounds.
-names=$(tr ',|' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
-# Whatever package holds Qt's X11 plugin on this system must come along.
-plugin_package=$(dpkg -S "$xcb_plugin" | cut -d: -f1) || fail "no package holds $xcb_plugin"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "$plugin_package" \
-  fonts-liberation2; do
+# Each dependency without its version bounds, a line each. Alternatives stay
+# on their line: a package the program needs must be a dependency of its own,
+# since apt meets "a | b" with b whenever something else brings b along.
+names=$(tr ',' '\n' <<<"$depends" | sed -E 's/ *\([^)]*\)//g; s/^ +//; s/ +$//')
+# Whatever packages hold Qt's platform plugins on this system must come along.
+plugin_packages=()
+for plugin in "$xcb_plugin" "$wayland_plugin"; do
+  plugin_packages+=("$(dpkg -S "$plugin" | cut -d: -f1)") || fail "no package holds $plugin"
+done
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo "${plugin_packages[@]}" \
+  fonts-liberation2 fonts-dejavu-core; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
 done
 
@@ -65,4 +73,16 @@ newest=$(zcat "$work/root/usr/share/doc/mnemora/changelog.gz" | sed -n '1s/^mnem
 [ "$newest" = "$version" ] || fail "the changelog's newest entry is for $newest"
 
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+# Stack clash protection shows only in a function whose frame may pass a page,
+# which the program has none of: hardening-check says "unknown", which fails
+# nothing. Control-flow protection it reads from the mark the linker gives a
+# program only when every part of it has it, and Debian 12's C library gives
+# its start files (Scrt1.o, crti.o, crtn.o) none. So that one is checked in the
+# code itself: with -fcf-protection each function that an indirect call or jump
+# may reach begins with endbr64, over a thousand; without it only the handful
+# of the C library's parts do.
+program=$work/root/usr/bin/mnemora
+hardening-check --nocfprotection "$program" || fail "hardening-check finds a protection missing"
+landings=$(objdump -d "$program" | grep -c endbr64)
+[ "$landings" -gt 1000 ] || fail "only $landings functions begin with endbr64: no -fcf-protection"
 echo "The package is complete."

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads the program's windows and controls the way a screen reader does, over
-the AT-SPI accessibility bus. It only looks: all input comes from X.
+the AT-SPI accessibility bus. It only looks: all input comes from X, or on
+Wayland from the compositor (weston_input.cpp).
 
   a11y.py wait  APP ROLE NAME [--gone] [--checked] [--timeout SECONDS]
       waits until APP shows (or, with --gone, no longer shows) an object with
@@ -9,6 +10,9 @@ the AT-SPI accessibility bus. It only looks: all input comes from X.
   a11y.py centre APP ROLE NAME [--timeout SECONDS]
       waits for that object on the screen and prints the centre of it in
       screen pixels, "x y", for a click that a user would make there.
+  a11y.py extents APP ROLE NAME [--timeout SECONDS]
+      the same object's box, "x y width height"; under Wayland, where a
+      program does not know where its window stands, in the window's pixels.
   a11y.py closebox APP CAPTION [--timeout SECONDS]
       prints the centre of the close box of the child window with that
       caption: the right end of its title bar, which is as high as the frame
@@ -115,7 +119,8 @@ def wait(args):
     return 1
 
 
-def centre(args):
+def shown_box(args):
+    """The object's box once it is on the screen, or None when the time is up."""
     deadline = time.monotonic() + args.timeout
 
     def look():
@@ -128,8 +133,22 @@ def centre(args):
     box = until(deadline, look)
     if box is None:
         print(f"{args.app} shows no {args.role} '{args.name}' to point at", file=sys.stderr)
+    return box
+
+
+def centre(args):
+    box = shown_box(args)
+    if box is None:
         return 1
     print(box.x + box.width // 2, box.y + box.height // 2)
+    return 0
+
+
+def extents(args):
+    box = shown_box(args)
+    if box is None:
+        return 1
+    print(box.x, box.y, box.width, box.height)
     return 0
 
 
@@ -236,6 +255,7 @@ def main():
     w.add_argument("--gone", action="store_true")
     w.add_argument("--checked", action="store_true")
     command("centre", centre)
+    command("extents", extents)
     command("value", value, "text").add_argument("--in", dest="within")
     command("closebox", closebox, names=("app", "name"))
     d = commands.add_parser("dump")

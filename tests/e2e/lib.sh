@@ -28,6 +28,10 @@ fail() {
   echo "FAIL at step $STEP: $*" >&2
   if [ -n "${DISPLAY:-}" ]; then
     import -window root "$ARTIFACTS/failure.png" 2>/dev/null || true
+  elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    wl_screenshot "$ARTIFACTS/failure.png" 2>/dev/null || true
+  fi
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     timeout 10 /usr/bin/python3 "$E2E_DIR/a11y.py" dump "$APP_NAME" >"$ARTIFACTS/failure-a11y.txt" 2>&1 || true
   fi
   exit 1
@@ -101,12 +105,15 @@ desktop_key() { sed -n "s/^$1=//p" "$DESKTOP_ENTRY" | head -n 1; }
 # Starts the program as the menu does: from the entry's Exec line. The string
 # escape (\\ for \) comes off first; what is left quotes like the shell's
 # double quotes. The entry uses no field codes, so %% is the only % form.
+# Qt picks its platform as it does on a desktop, or E2E_PLATFORM's when a road
+# sets it.
 start_from_menu_entry() {
   local line
   line=$(desktop_key Exec | sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
   [ -n "$line" ] || fail "the desktop entry has no Exec line"
   eval "set -- $line"
-  env -u QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$E2E_SCALE" \
+  env -u QT_QPA_PLATFORM ${E2E_PLATFORM:+QT_QPA_PLATFORM="$E2E_PLATFORM"} \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$E2E_SCALE" \
     "$@" >"$ARTIFACTS/program.log" 2>&1 &
   APP_PID=$!
 }

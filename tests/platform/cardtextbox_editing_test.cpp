@@ -502,6 +502,16 @@ TEST_F(BoxTest, AnInputMethodReplacesWhatItComposedBefore) {
   EXPECT_EQ(Shown(), "a\xEA|");
 }
 
+// Qt sends an empty event whenever the window loses the keyboard to another.
+TEST_F(BoxTest, AnInputMethodThatCommitsNothingKeepsTheSelection) {
+  QTest::keyClicks(box_, "dog");
+  Press({{Qt::Key_A, Qt::ControlModifier}});
+  ASSERT_EQ(Shown(), "[dog]");
+  QInputMethodEvent nothing;
+  QApplication::sendEvent(box_, &nothing);
+  EXPECT_EQ(Shown(), "[dog]");
+}
+
 // Screen readers read the text with "\n" for a line break, set the caret and
 // change the text as typing and pasting would.
 TEST_F(BoxTest, ScreenReadersReadAndEditTheText) {
