@@ -137,8 +137,9 @@ void TFormStudySet::BuildButtons() {
   ButtonLoadSet->setIcon(Picture(PictureId::OpenSet));
   ButtonLoadSet->setIconSize(QSize(16, 16));
   ButtonLoadSet->setFocusPolicy(Qt::NoFocus);
-  ButtonLoadSet->setToolTip(QStringLiteral("Open set to study"));
-  ButtonLoadSet->setAccessibleName(ButtonLoadSet->toolTip());
+  const QString hint = QStringLiteral("Open set to study");
+  SetCommandKey(*ButtonLoadSet, hint, QKeySequence(Qt::CTRL | Qt::Key_O));
+  ButtonLoadSet->setAccessibleName(hint);
   Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick);
 }
 

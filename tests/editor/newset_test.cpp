@@ -34,10 +34,10 @@ TEST_F(EditorTest, ControlsStandWhereTheLayoutPutsThemWithTheirTextsAndHints) {
        "To insert a carriage return, hold Shift while pressing Enter.",
        {}},
       {"Panel1", {0, 278, 449, 31}, {}, {}},
-      {"ButtonNew", {8, 4, 23, 22}, {}, "New Set"},
-      {"ButtonLoadSet", {32, 4, 23, 22}, {}, "Open Set"},
-      {"ButtonSaveSet", {56, 4, 23, 22}, {}, "Save Set..."},
-      {"btnSaveAs", {80, 4, 23, 22}, {}, "Save Set As..."},
+      {"ButtonNew", {8, 4, 23, 22}, {}, "New Set (Ctrl+N)"},
+      {"ButtonLoadSet", {32, 4, 23, 22}, {}, "Open Set (Ctrl+O)"},
+      {"ButtonSaveSet", {56, 4, 23, 22}, {}, "Save Set... (Ctrl+S)"},
+      {"btnSaveAs", {80, 4, 23, 22}, {}, "Save Set As... (Ctrl+Shift+S)"},
   };
   for (const Place& p : places) {
     const QWidget* control = Control(p.name);
