@@ -71,8 +71,7 @@ void ReturnFocus() {
 }
 
 // Runs a dialog's loop; afterwards the keys are back in the window they were in.
-template <class Dialog>
-int Run(Dialog& dialog) {
+int Run(QDialog& dialog) {
   StaysOnScreen stays(dialog);
   const int result = dialog.exec();
   ReturnFocus();
