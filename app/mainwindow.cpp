@@ -1,9 +1,11 @@
 #include "app/mainwindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +42,19 @@ constexpr Qt::WindowFlags kChildFlags = Qt::SubWindow | Qt::WindowTitleHint |
 std::array<QIcon, 6> ToolBarPictures() {
   return {Picture(PictureId::FlashCards), Picture(PictureId::Study),   Picture(PictureId::NewSet),
           Picture(PictureId::OpenSet),    Picture(PictureId::SaveSet), Picture(PictureId::About)};
+}
+
+// Ctrl+W and Ctrl+F4 close the active child window, as both desktops close a
+// document; Qt's frame window answers only its platform's own key (Ctrl+W
+// here), through the Close item of its window menu.
+void GiveCloseKeys(QMdiSubWindow& window) {
+  const QList<QKeySequence> platform_keys = QKeySequence::keyBindings(QKeySequence::Close);
+  for (QAction* action : window.systemMenu()->actions()) {
+    if (!platform_keys.isEmpty() && action->shortcuts() == platform_keys) {
+      action->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    }
+  }
 }
 
 // A window that opens takes the keys at once, in the first control of its tab
@@ -82,6 +97,13 @@ TFormMain::TFormMain(QWidget* parent)
   layout->addWidget(MdiArea, 1);
   setCentralWidget(client);
   BuildBanner();
+  // Ctrl+Q ends the program as Alt+F4 does, each child window asked first.
+  auto* quit = new QAction(this);
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  addAction(quit);
+  // The keys have a place from the start: Tab goes on from here.
+  ButtonNew->setFocus();
 }
 
 void TFormMain::BuildBanner() {
@@ -98,29 +120,37 @@ void TFormMain::BuildBanner() {
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setFrameStyle(QFrame::Box | QFrame::Sunken);
   ToolBar1->setGeometry(392, 2, 200, 40);
+  // Ctrl+N, Ctrl+O and Ctrl+S belong to the window that has the keys, as in
+  // every program of the desktop; a new window is Ctrl+Shift+N there, and a
+  // second kind of child Ctrl+Shift+T (a new tab), T as in sTudy since
+  // Ctrl+Shift+S saves as. The About box is the program's only help: F1.
   ButtonNew = AddToolButton("ButtonNew", QStringLiteral(" FlashCards "),
-                            QStringLiteral("New/Edit Flashcard set"), 0);
-  ButtonStudy = AddToolButton("ButtonStudy", QStringLiteral("Study"),
-                              QStringLiteral("Study Flashcard set"), 1);
-  ButtonAbout =
-      AddToolButton("ButtonAbout", QStringLiteral("About"), QStringLiteral("About Mnemora"), 5);
+                            QStringLiteral("New/Edit Flashcard set"), 0,
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+  ButtonStudy =
+      AddToolButton("ButtonStudy", QStringLiteral("Study"), QStringLiteral("Study Flashcard set"),
+                    1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+  ButtonAbout = AddToolButton("ButtonAbout", QStringLiteral("About"),
+                              QStringLiteral("About Mnemora"), 5, QKeySequence(Qt::Key_F1));
   Connect(ButtonNew, &QToolButton::clicked, this, &TFormMain::ButtonNewClick);
   Connect(ButtonStudy, &QToolButton::clicked, this, &TFormMain::ButtonStudyClick);
   Connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
 }
 
 QToolButton* TFormMain::AddToolButton(const char* name, const QString& caption, const QString& hint,
-                                      int picture) {
+                                      int picture, const QKeySequence& keys) {
   const int index = static_cast<int>(ToolBar1->findChildren<QToolButton*>().size());
   auto* button = new QToolButton(ToolBar1);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(caption);
-  button->setToolTip(hint);
+  SetCommandKey(*button, hint, keys);
   button->setIcon(ImageList1.at(static_cast<std::size_t>(picture)));
   button->setIconSize(QSize(16, 16));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches the buttons, so that the keyboard has a place before any
+  // window is open; a click leaves the focus in the window it was in.
+  button->setFocusPolicy(Qt::TabFocus);
   button->setGeometry(
       QRect(QPoint(kToolBarEdge + index * kToolButtonSize.width(), kToolBarEdge), kToolButtonSize));
   return button;
@@ -134,9 +164,12 @@ QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {
   // the frame last, though the keys go to the control. A click still makes it
   // the active window.
   window->setFocusPolicy(Qt::ClickFocus);
+  GiveCloseKeys(*window);
   // A form that closes itself takes its frame window with it. Queued, so that
   // a frame window being deleted together with its form drops the call.
   connect(form, &QObject::destroyed, window, &QWidget::close, Qt::QueuedConnection);
+  // When the frame has let go of the window, the keys may need a new place.
+  connect(window, &QObject::destroyed, this, &TFormMain::KeepTheKeys, Qt::QueuedConnection);
   window->resize(window->sizeHint());
   const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
   window->move(CascadePosition(static_cast<int>(MdiArea->subWindowList().size()) - 1,
@@ -145,6 +178,14 @@ QMdiSubWindow* TFormMain::ShowChild(QWidget* form) {
   MdiArea->setActiveSubWindow(window);
   FocusFirstControl(form);
   return window;
+}
+
+// With the last child window gone, the keys go back to the tool bar, where
+// they were at start-up, instead of nowhere.
+void TFormMain::KeepTheKeys() {
+  if (MdiArea->subWindowList().isEmpty() && !ToolBar1->isAncestorOf(focusWidget())) {
+    ButtonNew->setFocus();
+  }
 }
 
 void TFormMain::ButtonNewClick() {

@@ -9,6 +9,7 @@
 
 class QCloseEvent;
 class QFrame;
+class QKeySequence;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -45,8 +46,9 @@ class TFormMain final : public QMainWindow {
 
  private:
   void BuildBanner();
+  void KeepTheKeys();
   QToolButton* AddToolButton(const char* name, const QString& caption, const QString& hint,
-                             int picture);
+                             int picture, const QKeySequence& keys);
 
   QFrame* Panel1;
   QLabel* Image1;

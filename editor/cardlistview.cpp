@@ -311,9 +311,15 @@ void CardListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, in
 }
 
 void CardListView::mousePressEvent(QMouseEvent* event) {
-  // Only the left button selects and chooses. A right press opens the menu,
-  // whose items act on the row selected before, and a middle press does
-  // nothing; choosing a row there would copy it over the card being typed.
+  // Only the left button chooses. A right press selects the row it points at,
+  // as the program selects one, so that the menu it opens acts on that row
+  // without copying it over the card being typed; below the last row it
+  // changes nothing. A middle press does nothing.
+  if (event->button() == Qt::RightButton) {
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    if (pressed.isValid()) SelectRow(pressed.row());
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   chosen_ = false;
   {

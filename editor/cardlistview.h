@@ -15,7 +15,8 @@ namespace mnemora {
 // LineChosen tells the user's choices apart from the program's: it is raised
 // when the user selects a row with the left mouse button or the keyboard, or
 // presses the left button on the selected row again, and never when the
-// program selects a row. The other buttons select nothing.
+// program selects a row. The right button selects the row it points at as
+// the program does, for the context menu; the middle one selects nothing.
 class CardListView final : public QAbstractItemView {
   Q_OBJECT
 

@@ -165,24 +165,25 @@ void TFormNewSet::BuildFilePanel() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  ButtonNew = AddSpeedButton("ButtonNew", 8, QStringLiteral("New Set"), PictureId::NewSet);
-  ButtonLoadSet =
-      AddSpeedButton("ButtonLoadSet", 32, QStringLiteral("Open Set"), PictureId::OpenSet);
-  ButtonSaveSet =
-      AddSpeedButton("ButtonSaveSet", 56, QStringLiteral("Save Set..."), PictureId::SaveSet);
-  btnSaveAs =
-      AddSpeedButton("btnSaveAs", 80, QStringLiteral("Save Set As..."), PictureId::SaveSetAs);
+  ButtonNew = AddSpeedButton("ButtonNew", 8, QStringLiteral("New Set"), PictureId::NewSet,
+                             QKeySequence(Qt::CTRL | Qt::Key_N));
+  ButtonLoadSet = AddSpeedButton("ButtonLoadSet", 32, QStringLiteral("Open Set"),
+                                 PictureId::OpenSet, QKeySequence(Qt::CTRL | Qt::Key_O));
+  ButtonSaveSet = AddSpeedButton("ButtonSaveSet", 56, QStringLiteral("Save Set..."),
+                                 PictureId::SaveSet, QKeySequence(Qt::CTRL | Qt::Key_S));
+  btnSaveAs = AddSpeedButton("btnSaveAs", 80, QStringLiteral("Save Set As..."),
+                             PictureId::SaveSetAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   Connect(ButtonNew, &QToolButton::clicked, this, &TFormNewSet::ButtonNewClick);
   Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormNewSet::ButtonLoadSetClick);
   Connect(ButtonSaveSet, &QToolButton::clicked, this, &TFormNewSet::ButtonSaveSetClick);
   Connect(btnSaveAs, &QToolButton::clicked, this, &TFormNewSet::btnSaveAsClick);
 }
 
-// Speed buttons: a picture and a hint, and never the keyboard focus.
+// Speed buttons: a picture, a hint and a key, and never the keyboard focus.
 QToolButton* TFormNewSet::AddSpeedButton(const char* name, int left, const QString& hint,
-                                         PictureId picture) {
+                                         PictureId picture, const QKeySequence& keys) {
   auto* button = MakeControl<QToolButton>(Panel1, name, QRect(left, 4, 23, 22));
-  button->setToolTip(hint);
+  SetCommandKey(*button, hint, keys);
   // A picture alone says nothing to a screen reader: the hint names the button.
   button->setAccessibleName(hint);
   button->setIcon(Picture(picture));

@@ -7,6 +7,7 @@
 
 class QAction;
 class QFrame;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -77,7 +78,8 @@ class TFormNewSet : public QWidget {
   void BuildList();
   void BuildFilePanel();
   void ShowFlashCardPopup(const QPoint& at);
-  QToolButton* AddSpeedButton(const char* name, int left, const QString& hint, PictureId picture);
+  QToolButton* AddSpeedButton(const char* name, int left, const QString& hint, PictureId picture,
+                              const QKeySequence& keys);
   void FollowWidth();
   void ShowSetName(const QString& name);
 

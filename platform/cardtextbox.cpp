@@ -83,8 +83,6 @@ void CardTextBox::SetText(std::string_view text) {
     if (place > prefix + removed) return place + inserted - removed;
     return prefix + inserted;
   };
-  const std::size_t caret_before = caret_;
-  const std::size_t anchor_before = anchor_;
   const QString gone = Heard(prefix, removed);
   // The old text becomes what the history keeps, without another copy of a
   // card that may be a megabyte long.
@@ -103,8 +101,7 @@ void CardTextBox::SetText(std::string_view text) {
     // A few bytes changed in a long text (an accent) must not keep the old
     // text's whole buffer in the history.
     if (2 * old.size() < old.capacity()) old.shrink_to_fit();
-    history_.Record({prefix, std::move(old), inserted}, caret_before, anchor_before, caret_,
-                    Kind::Other);
+    history_.Record({prefix, std::move(old), inserted}, caret_, Kind::Other);
   }
 }
 
@@ -192,13 +189,10 @@ void CardTextBox::Announce(std::size_t at, const QString& gone, std::size_t inse
 void CardTextBox::Edit(std::size_t from, std::size_t to, std::string_view bytes, Kind kind,
                        bool join) {
   if (read_only_) return;
-  const std::size_t caret_before = caret_;
-  const std::size_t anchor_before = anchor_;
   std::string removed = Slice(from, to);
   Replace(from, to - from, bytes);
   caret_ = anchor_ = Snapped(from + bytes.size());
-  history_.Record({from, std::move(removed), bytes.size()}, caret_before, anchor_before, caret_,
-                  kind, join);
+  history_.Record({from, std::move(removed), bytes.size()}, caret_, kind, join);
   column_.reset();
   EnsureCaretVisible();
   RestartBlinking();
@@ -243,7 +237,9 @@ void CardTextBox::Undo() {
   if (read_only_) return;
   if (EditStep* step = history_.TakeUndo()) {
     for (auto edit = step->edits.rbegin(); edit != step->edits.rend(); ++edit) Swap(*edit);
-    SetSelection(step->anchor_before, step->caret_before);
+    // As in Qt's text boxes: the caret after what came back, nothing selected.
+    const TextEdit& first = step->edits.front();
+    SetSelection(first.at + first.inserted, first.at + first.inserted);
   }
 }
 

@@ -166,6 +166,15 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   // deletions, the clipboard and undo; false when it is not one of those.
   bool HandleKey(QKeyEvent& event);
   bool HandleReadOnlyKey(QKeyEvent& event);
+  // Where Page Down and Page Up aim: the caret's height in the view, kept
+  // from the first of several presses, and whether the view scrolled.
+  struct PageMove {
+    std::size_t caret;
+    int y;
+    bool scrolled;
+  };
+  // Scrolls the view for a Page Down or Page Up; nullopt for other steps.
+  std::optional<PageMove> Paging(Step step);
   void Backspace(bool word);
   void Delete(bool word);
 
@@ -178,7 +187,8 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   std::size_t WordStartBefore(std::size_t position) const;
   std::size_t WordEndAfter(std::size_t position) const;
   std::pair<std::size_t, std::size_t> WordAround(std::size_t position) const;
-  std::pair<std::size_t, std::size_t> LineAround(std::size_t position) const;
+  std::pair<std::size_t, std::size_t> LineAround(std::size_t position,
+                                                 bool with_break = false) const;
 
   // --- Layout, painting and scrolling (cardtextbox_view.cpp) ---
   void UpdateMetrics();
@@ -216,6 +226,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   std::size_t anchor_ = 0;
   // Where Up and Down aim, in 1/64 pixel from the row's left edge.
   std::optional<std::int64_t> column_;
+  std::optional<PageMove> paging_;
   EditHistory history_;
   bool read_only_ = false;
   int tag_ = 0;

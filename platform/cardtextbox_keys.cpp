@@ -43,10 +43,14 @@ constexpr Motion kMotions[] = {
     {QKeySequence::SelectEndOfDocument, Step::TextEnd, true},
 };
 
-constexpr QKeySequence::StandardKey kEditingKeys[] = {
-    QKeySequence::Undo,           QKeySequence::Redo,   QKeySequence::Cut,
-    QKeySequence::Paste,          QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
-    QKeySequence::DeleteEndOfWord};
+constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,
+                                                      QKeySequence::Redo,
+                                                      QKeySequence::Cut,
+                                                      QKeySequence::Paste,
+                                                      QKeySequence::Delete,
+                                                      QKeySequence::DeleteStartOfWord,
+                                                      QKeySequence::DeleteEndOfWord,
+                                                      QKeySequence::DeleteEndOfLine};
 
 bool Vertical(Step step) {
   return step == Step::Up || step == Step::Down || step == Step::PageUp || step == Step::PageDown;
@@ -97,12 +101,18 @@ bool CardTextBox::HandleKey(QKeyEvent& event) {
     Delete(true);
   } else if (event.matches(QKeySequence::Delete)) {
     Delete(false);
+  } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
+    // Ctrl+K on the desktops: to the end of the line, from a selection's
+    // anchor when there is one, as Qt's text boxes do.
+    const std::size_t end = LineAround(caret_).second;
+    if (end != anchor_) Edit(std::min(anchor_, end), std::max(anchor_, end), {}, Kind::Other);
   } else if (event.key() == Qt::Key_Backspace &&
              (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
     Backspace(false);
   } else {
     for (const Motion& motion : kMotions) {
       if (!event.matches(motion.keys)) continue;
+      paging_ = Paging(motion.step);
       std::size_t to = Moved(caret_, motion.step);
       // An arrow without Shift leaves a selection at its side.
       if (!motion.select && HasSelection() && motion.step == Step::Left) {
@@ -115,12 +125,27 @@ bool CardTextBox::HandleKey(QKeyEvent& event) {
         to = text_.size();  // in the last row to the end
       }
       MoveCaret(to, motion.select, Vertical(motion.step));
+      if (paging_) paging_->caret = caret_;
       if (motion.select) PublishSelection();
       return true;
     }
     return false;
   }
   return true;
+}
+
+// Page Down and Page Up scroll the view by its whole rows, and the caret keeps
+// its height in the view, the height it had before the first of several such
+// presses; where the view cannot scroll, the caret goes to the last or first
+// row. So do Qt's text boxes.
+std::optional<CardTextBox::PageMove> CardTextBox::Paging(Step step) {
+  if (step != Step::PageDown && step != Step::PageUp) return std::nullopt;
+  const int y = paging_ && paging_->caret == caret_ ? paging_->y : CaretRect(caret_).top();
+  QScrollBar& bar = *verticalScrollBar();
+  const bool down = step == Step::PageDown;
+  if (bar.value() == (down ? bar.maximum() : bar.minimum())) return PageMove{caret_, y, false};
+  bar.triggerAction(down ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+  return PageMove{caret_, y, true};
 }
 
 // Without a caret the keys scroll; only what the mouse selected can be copied.

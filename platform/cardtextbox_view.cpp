@@ -41,6 +41,9 @@ bool IsLineEnd(std::string_view text, std::size_t at) {
   return at == text.size() || IsLineBreakAt(text, at);
 }
 
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t' || byte == '\xA0'; }
 
 // The characters at which Ctrl+arrows stop between words, as in Qt's text boxes.
@@ -188,14 +191,16 @@ int CardTextBox::TopRow() const { return verticalScrollBar()->value(); }
 
 void CardTextBox::scrollContentsBy(int, int) { viewport()->update(); }
 
+// The margin above the text stays above the first row: scrolled, the top row
+// stands at the top of the view, as in Qt's text boxes.
 QPoint CardTextBox::RowOrigin(int row) const {
-  return {kMargin, kMargin + (row - TopRow()) * row_height_};
+  const int top = TopRow() == 0 ? kMargin : 0;
+  return {kMargin, top + (row - TopRow()) * row_height_};
 }
 
 std::size_t CardTextBox::PositionAt(const QPoint& point) const {
-  const int offset = point.y() - kMargin;
-  const int rows = offset >= 0 ? offset / row_height_ : -((-offset - 1) / row_height_) - 1;
-  const int row = std::clamp(TopRow() + rows, 0, layout_.Count() - 1);
+  const int offset = point.y() - RowOrigin(TopRow()).y();
+  const int row = std::clamp(TopRow() + FloorDiv(offset, row_height_), 0, layout_.Count() - 1);
   return layout_.PositionAt(text_, row, Fixed(point.x() - kMargin));
 }
 
@@ -233,9 +238,10 @@ void CardTextBox::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.setFont(draw_font_);
   const QRect area = event->rect();
-  const int first = TopRow() + std::max(0, (area.top() - kMargin) / row_height_);
-  const int last = std::min(layout_.Count() - 1,
-                            TopRow() + std::max(0, (area.bottom() - kMargin) / row_height_));
+  const int top = RowOrigin(TopRow()).y();
+  const int first = TopRow() + std::max(0, (area.top() - top) / row_height_);
+  const int last =
+      std::min(layout_.Count() - 1, TopRow() + std::max(0, (area.bottom() - top) / row_height_));
   for (int row = first; row <= last; ++row) PaintRow(painter, row);
   const QColor ink = palette().color(ColorGroup(), QPalette::Text);
   if (!preedit_.isEmpty()) {
@@ -357,11 +363,17 @@ std::size_t CardTextBox::Moved(std::size_t from, Step step) const {
     case Step::PageUp:
     case Step::PageDown: {
       const int row = layout_.RowOf(from);
-      const int rows = step == Step::Up || step == Step::Down ? 1 : VisibleRows();
-      const int target = step == Step::Up || step == Step::PageUp ? row - rows : row + rows;
-      // Up in the first row and Down in the last stay where they are.
-      if ((step == Step::Up && target < 0) || (step == Step::Down && target >= layout_.Count())) {
-        return from;
+      const bool up = step == Step::Up || step == Step::PageUp;
+      int target = up ? row - 1 : row + 1;
+      if (paging_ && !paging_->scrolled) {
+        target = up ? 0 : layout_.Count() - 1;
+      } else if (paging_) {
+        // The first row, going on from the caret's, that reaches its height.
+        const int offset = paging_->y - RowOrigin(TopRow()).y();
+        const int reached = up ? FloorDiv(offset, row_height_) : CeilDiv(offset, row_height_);
+        target = up ? std::min(row - 1, TopRow() + reached) : std::max(row + 1, TopRow() + reached);
+      } else if (target < 0 || target >= layout_.Count()) {
+        return from;  // Up in the first row and Down in the last stay where they are
       }
       const std::int64_t column = column_.value_or(layout_.X(text, row, from));
       return layout_.PositionAt(text, std::clamp(target, 0, layout_.Count() - 1), column);
@@ -426,12 +438,14 @@ std::pair<std::size_t, std::size_t> CardTextBox::WordAround(std::size_t position
   return {from, to};
 }
 
-std::pair<std::size_t, std::size_t> CardTextBox::LineAround(std::size_t position) const {
+std::pair<std::size_t, std::size_t> CardTextBox::LineAround(std::size_t position,
+                                                            bool with_break) const {
   const std::string_view text = text_;
   std::size_t from = position;
   while (!IsLineStart(text, from)) --from;
   std::size_t to = position;
   while (!IsLineEnd(text, to)) ++to;
+  if (with_break && IsLineBreakAt(text, to)) to += 2;
   return {from, to};
 }
 
@@ -480,7 +494,8 @@ void CardTextBox::mousePressEvent(QMouseEvent* event) {
       (at - double_click_at_).manhattanLength() < QApplication::startDragDistance()) {
     triple_click_.stop();
     press_ = Press::Lines;
-    press_unit_ = LineAround(place);
+    // The whole line with its break, as Qt's text boxes select it.
+    press_unit_ = LineAround(place, true);
     SetSelection(press_unit_.first, press_unit_.second);
   } else if (event->modifiers() & Qt::ShiftModifier) {
     press_ = Press::Select;
@@ -541,7 +556,7 @@ void CardTextBox::ExtendSelection(const QPoint& point) {
     MoveCaret(place, true);
     return;
   }
-  const auto unit = press_ == Press::Words ? WordAround(place) : LineAround(place);
+  const auto unit = press_ == Press::Words ? WordAround(place) : LineAround(place, true);
   if (place < press_unit_.first) {
     SetSelection(press_unit_.second, unit.first);
   } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -22,6 +23,13 @@ Control* MakeControl(QWidget* parent, const char* name, const QRect& geometry) {
 // windows were laid out for; Qt's buttons do so only in dialogs.
 QPushButton* MakePushButton(QWidget* parent, const char* name, const QRect& geometry,
                             const QString& text);
+
+// Gives a button the key of its command. The key presses the button wherever
+// the keyboard is in the button's window (in a child window of the frame,
+// while that child is the active one) and leaves the focus where it is, as a
+// click on a picture button does; the tooltip shows the key after the hint,
+// and screen readers read it as the button's key binding.
+void SetCommandKey(QAbstractButton& button, const QString& hint, const QKeySequence& keys);
 
 // Where a window's Tab order starts. Tab wraps round, so the order alone does
 // not say which control comes first, and where Qt's ring of controls starts

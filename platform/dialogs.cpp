@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QGridLayout>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QWindow>
 #include <utility>
 
 namespace mnemora {
@@ -46,6 +48,36 @@ void MakeRoomForTitle(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A dialog may close while a popup of its own is still open: the completion
+// list of a file dialog's name box, after a path was typed and Enter pressed.
+// While a popup is open Qt takes the owner window's activation for a stray
+// event and drops it, and the owner comes back without a focus: its keys go
+// nowhere Qt knows of and a screen reader hears nothing. The popups go with
+// the dialog, and the window the system gave the keys to takes them in Qt too,
+// which puts the focus back where it was, heard as a focus change.
+void ReturnFocus() {
+  for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
+    popup->close();
+    QWidget* const next = QApplication::activePopupWidget();
+    popup = next != popup ? next : nullptr;
+  }
+  const QWindow* focused = QGuiApplication::focusWindow();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->windowHandle() == focused && focused != nullptr &&
+        QApplication::activeWindow() != window) {
+      QApplication::setActiveWindow(window);
+    }
+  }
+}
+
+// Runs a dialog's loop; afterwards the keys are back in the window they were in.
+int Run(QDialog& dialog) {
+  StaysOnScreen stays(dialog);
+  const int result = dialog.exec();
+  ReturnFocus();
+  return result;
+}
+
 class QtDialogs final : public DialogSeam {
  public:
   QMessageBox::StandardButton Message(const MessageRequest& request) override {
@@ -54,8 +86,7 @@ class QtDialogs final : public DialogSeam {
       box.setDefaultButton(request.default_button);
     }
     MakeRoomForTitle(box);
-    StaysOnScreen stays(box);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return static_cast<QMessageBox::StandardButton>(Run(box));
   }
 
   std::optional<QString> File(const FileRequest& request) override {
@@ -72,17 +103,13 @@ class QtDialogs final : public DialogSeam {
     } else {
       dialog.setDirectory(set_folder_.isEmpty() ? QDir::homePath() : set_folder_);
     }
-    StaysOnScreen stays(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();
   }
 
-  int Modal(QDialog& dialog) override {
-    StaysOnScreen stays(dialog);
-    return dialog.exec();
-  }
+  int Modal(QDialog& dialog) override { return Run(dialog); }
 
   void NoteSetFile(const QString& path) override { set_folder_ = QFileInfo(path).absolutePath(); }
 

@@ -4,8 +4,7 @@
 
 namespace mnemora {
 
-void EditHistory::Record(TextEdit edit, std::size_t caret_before, std::size_t anchor_before,
-                         std::size_t caret_after, Kind kind, bool join) {
+void EditHistory::Record(TextEdit edit, std::size_t caret_after, Kind kind, bool join) {
   redo_.clear();
   if (join && !undo_.empty()) {
     undo_.back().edits.push_back(std::move(edit));
@@ -14,8 +13,6 @@ void EditHistory::Record(TextEdit edit, std::size_t caret_before, std::size_t an
     // Moved in, not listed in braces: a list would copy a megabyte.
     EditStep& step = undo_.emplace_back();
     step.edits.push_back(std::move(edit));
-    step.caret_before = caret_before;
-    step.anchor_before = anchor_before;
     step.caret_after = caret_after;
   }
   last_kind_ = kind;

@@ -16,11 +16,9 @@ struct TextEdit {
 };
 
 // What Undo takes back and Redo makes again: the edits in the order they were
-// made, the selection before them and the caret after them.
+// made and the caret after them.
 struct EditStep {
   std::vector<TextEdit> edits;
-  std::size_t caret_before = 0;
-  std::size_t anchor_before = 0;
   std::size_t caret_after = 0;
 };
 
@@ -31,8 +29,7 @@ class EditHistory {
   enum class Kind { Typing, Backspace, Delete, Other };
 
   // A step of one edit, or, with `join`, one more edit of the last step.
-  void Record(TextEdit edit, std::size_t caret_before, std::size_t anchor_before,
-              std::size_t caret_after, Kind kind, bool join = false);
+  void Record(TextEdit edit, std::size_t caret_after, Kind kind, bool join = false);
   // The step to take back (the caller swaps its edits in reverse order); it
   // becomes the step that Redo makes again (swapping them in order). Null when
   // there is none; valid until the history changes.

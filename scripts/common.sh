@@ -66,7 +66,10 @@ RUN_PACKAGES=(qt6-wayland fonts-dejavu-core fonts-liberation2)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The end-to-end tests: a virtual screen, a window manager, real input,
   # screenshots, and the accessibility bus through which they read the windows.
-  xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
+  xvfb xauth openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
+  # A screen reader heard on the whole road, and xvfb-run's X authority for
+  # the card box's tests under the desktop's own key bindings.
+  orca
   # The same on Wayland: weston (whose headless backend is the screen), the
   # headers its input module is built with, and another program's clipboard.
   weston libweston-10-dev wl-clipboard

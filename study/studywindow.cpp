@@ -20,6 +20,7 @@
 #include "platform/handlers.h"
 #include "platform/memory.h"
 #include "platform/pictures.h"
+#include "platform/statusnote.h"
 #include "study/studyoptions.h"
 #include "study/studywindow_view.h"
 
@@ -73,8 +74,7 @@ TFormStudySet::TFormStudySet(QWidget* owner)
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->setAccessibleName(QStringLiteral("Status"));
-  StatusPanel = new QLabel(StatusBar1);
-  StatusPanel->setTextFormat(Qt::PlainText);
+  StatusPanel = new StatusNote(StatusBar1);
   StatusBar1->addWidget(StatusPanel, 1);
   SetTabOrder();
   resize(kClientSize);
@@ -137,8 +137,9 @@ void TFormStudySet::BuildButtons() {
   ButtonLoadSet->setIcon(Picture(PictureId::OpenSet));
   ButtonLoadSet->setIconSize(QSize(16, 16));
   ButtonLoadSet->setFocusPolicy(Qt::NoFocus);
-  ButtonLoadSet->setToolTip(QStringLiteral("Open set to study"));
-  ButtonLoadSet->setAccessibleName(ButtonLoadSet->toolTip());
+  const QString hint = QStringLiteral("Open set to study");
+  SetCommandKey(*ButtonLoadSet, hint, QKeySequence(Qt::CTRL | Qt::Key_O));
+  ButtonLoadSet->setAccessibleName(hint);
   Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick);
 }
 

@@ -16,6 +16,7 @@ class QToolButton;
 namespace mnemora {
 
 class CardTextBox;
+class StatusNote;
 class StudyOptionsBox;
 
 // The study window: one opened set and its session. The session decides
@@ -60,7 +61,7 @@ class TFormStudySet : public QWidget {
   CardTextBox* SmallFCBack;
   StudyOptionsBox* GroupBoxOptions;
   QStatusBar* StatusBar1;
-  QLabel* StatusPanel;
+  StatusNote* StatusPanel;
   // The file chosen last in this window: the open dialog starts from it.
   QString OpenDlg1FileName;
 

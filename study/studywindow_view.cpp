@@ -8,6 +8,7 @@
 
 #include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
+#include "platform/statusnote.h"
 #include "study/studyoptions.h"
 
 namespace mnemora {
@@ -25,7 +26,7 @@ QColor ColorOf(FontColor color) {
 }  // namespace
 
 void TFormStudySet::View::SetStatusText(std::string_view text) {
-  form_.StatusPanel->setText(Ascii(text));
+  form_.StatusPanel->Show(Ascii(text));
 }
 
 int TFormStudySet::View::RightEditValue() const {

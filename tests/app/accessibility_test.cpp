@@ -229,15 +229,18 @@ TEST_F(AccessibilityTest, AboutBoxNamesItsPictureAndLabelsAndTabStaysOnOk) {
   EXPECT_TRUE(Scripted().modal_answers.empty());
 }
 
-// The tool buttons are picture buttons that leave the focus in the child
-// windows; with no child open there is nothing for Tab to visit.
-TEST_F(AccessibilityTest, TabInTheMainWindowVisitsOnlyTheChildWindowsControls) {
+// Besides the child windows' controls, Tab visits the three tool buttons
+// alone, so that the keyboard has a place before any window is open.
+TEST_F(AccessibilityTest, TabInTheMainWindowVisitsTheToolButtonsAndTheChildWindowsControls) {
   QApplication::setActiveWindow(main.get());
+  QStringList visited;
   for (QWidget* widget : main->findChildren<QWidget*>()) {
-    EXPECT_FALSE(widget->isVisibleTo(main.get()) && widget->isEnabled() &&
-                 (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
-        << widget->objectName().toStdString() << " " << widget->metaObject()->className();
+    if (widget->isVisibleTo(main.get()) && widget->isEnabled() &&
+        (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+      visited << widget->objectName();
+    }
   }
+  EXPECT_EQ(visited, QStringList({"ButtonNew", "ButtonStudy", "ButtonAbout"}));
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ TEST_F(MainWindowTest, ToolButtonsShowCaptionHintAndPicture) {
     PictureId picture;
   };
   const Case cases[] = {
-      {"ButtonNew", " FlashCards ", "New/Edit Flashcard set", PictureId::FlashCards},
-      {"ButtonStudy", "Study", "Study Flashcard set", PictureId::Study},
-      {"ButtonAbout", "About", "About Mnemora", PictureId::About},
+      {"ButtonNew", " FlashCards ", "New/Edit Flashcard set (Ctrl+Shift+N)", PictureId::FlashCards},
+      {"ButtonStudy", "Study", "Study Flashcard set (Ctrl+Shift+T)", PictureId::Study},
+      {"ButtonAbout", "About", "About Mnemora (F1)", PictureId::About},
   };
   int left = -1;
   for (const Case& c : cases) {

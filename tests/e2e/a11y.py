@@ -28,10 +28,18 @@ Wayland from the compositor (weston_input.cpp).
       as a screen reader hears of it: "role 'name'" and, for a list item, its
       place ("2 of 5").
       Runs until it is ended; it prints "listening" once it hears.
+  a11y.py tty LOG
+      opens a terminal (a pseudo-terminal), prints its path, and copies all
+      that is written to it into LOG until it is ended. A program writes a
+      terminal a line at a time where it would fill a file's buffer first:
+      Orca's debug file, read while Orca runs, is such a terminal.
 """
 import argparse
+import os
+import pty
 import sys
 import time
+import tty as tty_module
 
 import pyatspi
 
@@ -239,6 +247,22 @@ def dump(args):
     return 0
 
 
+def tty(args):
+    master, slave = pty.openpty()
+    # Raw: the lines arrive as written, "\n" not turned into "\r\n".
+    tty_module.setraw(slave)
+    print(os.ttyname(slave), flush=True)
+    with open(args.log, "ab", buffering=0) as log:
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # every writer closed it
+                return 0
+            if not chunk:
+                return 0
+            log.write(chunk)
+
+
 def main():
     parser = argparse.ArgumentParser()
     commands = parser.add_subparsers(dest="command", required=True)
@@ -265,6 +289,9 @@ def main():
     li.add_argument("app")
     li.add_argument("log")
     li.set_defaults(run=listen)
+    t = commands.add_parser("tty")
+    t.add_argument("log")
+    t.set_defaults(run=tty)
     args = parser.parse_args()
     return args.run(args)
 

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# A set made, reordered, thinned and studied with the keyboard alone, as a user
-# who does not use a mouse meets the windows inside the frame, and heard the way
-# a screen reader hears it: after every key that moves the focus, the last
+# A set made, reordered, thinned, saved, opened and studied with the keyboard
+# alone, from start-up on, as a user who does not use a mouse meets the
+# windows inside the frame, and heard the way a screen reader hears it: after
+# every key that moves the focus, and after every dialog closes, the last
 # object that took the focus (read over AT-SPI with the names and states the
 # program reported) must be the one the user's next keys go to.
-# The tool bar and the open-set button are picture buttons that take no keys,
-# so start-up clicks them: both windows and the set studied are opened then.
 #   keyboard_only.sh <build dir> <artifacts dir>
 source "$(dirname "$0")/lib.sh"
 e2e_session "$@"
 build=$1
 e2e_begin "$2" 1
 
-set_file="$WORK/words.qcd"
-printf '%s\r\n' 'cat+-%3D-+chat' 'dog+-%3D-+chien' >"$set_file"
+set_file="$WORK/my sets/words.qcd"
+mkdir -p "$WORK/my sets"
 
 # add_card <front> <back>: typed as a user types a card, front, Tab, back,
 # Enter; the keys are back in the front box for the next one.
@@ -24,24 +23,38 @@ add_card() {
   press_hearing "text 'Front of Flashcard'" Return
 }
 
-step "start-up: Study, a set opened to study, then FlashCards, the only clicks"
+# in_dialog <title> <heard after>: once the dialog has the keys (its name box
+# heard), types the set's full path and Enter; the focus must then be heard
+# back in the window that opened it.
+in_dialog() {
+  wait_window "$1" >/dev/null
+  poll _hears_last 0 "text 'File name:'" || fail "the dialog '$1' has not the keys"
+  type_text "$set_file"
+  shot "$(echo "$1" | tr ' ' '-')-dialog"
+  press_hearing "$2" Return
+  wait_window_gone "$1"
+}
+
+step "start-up: the keys are on the first tool button, with nothing clicked"
 install_program "$build"
+listen
 start_from_menu_entry
 main=$(wait_window "$APP_NAME")
-wait_control "push button" " FlashCards "
-click_control "push button" "Study"
-wait_control frame "Study Set"
-click_control "push button" "Open set to study"
-dialog=$(wait_window "Open")
-activate "$dialog"
-type_text "$set_file"
-key Return
-wait_window_gone "Open"
-wait_control frame "Studying words.qcd"
-click_control "push button" " FlashCards "
-wait_control frame FlashCardSet1
-listen
+still_hearing "push button ' FlashCards '"
 shot started
+
+step "Tab walks the tool bar; F1 shows the About box, and Enter closes it"
+press_hearing "push button 'Study'" Tab
+press_hearing "push button 'About'" Tab
+press_hearing "push button ' FlashCards '" Tab
+key F1
+wait_window "About Mnemora" >/dev/null
+press_hearing "push button ' FlashCards '" Return
+wait_window_gone "About Mnemora"
+
+step "Ctrl+Shift+N opens an editor with the keys in its front box"
+press_hearing "text 'Front of Flashcard'" ctrl+shift+n
+wait_control frame FlashCardSet1
 
 step "the editor takes the keys in its front box; five cards typed"
 type_text a
@@ -93,8 +106,21 @@ still_hearing "push button 'Move up'"
 press_hearing "list item 'd -=- 4' 2 of 3" shift+Tab shift+Tab
 shot moved-with-enter
 
-step "Ctrl+Tab goes to the study window; Tab reaches the first option, Space ticks it"
-press_hearing "text 'Front'" ctrl+Tab
+step "Ctrl+S saves through the save dialog; the keys come back to the list"
+key ctrl+s
+in_dialog "Save As" "list item 'd -=- 4' 2 of 3"
+wait_control frame words.qcd
+shot saved
+
+step "Ctrl+Shift+T opens a study window; Ctrl+O opens the saved set in it"
+press_hearing "text 'Front'" ctrl+shift+t
+wait_control frame "Study Set"
+key ctrl+o
+in_dialog "Open" "text 'Front'"
+wait_control frame "Studying words.qcd"
+wait_control label "Total Cards: 3"
+
+step "Tab reaches the first option, Space ticks it"
 press_hearing "check box 'See front, guess back'" Tab Tab
 key space
 wait_checked "check box" "See front, guess back"
@@ -102,39 +128,44 @@ wait_checked "check box" "See front, guess back"
 step "Shift+Tab comes back to Start Session; Enter starts and the keys go to the answer box"
 press_hearing "push button 'Start Session'" shift+Tab shift+Tab shift+Tab
 press_hearing "text 'Back'" Return
-wait_value text "Front" "cat "
+wait_value text "Front" "a "
 shot session-started
 
 step "the first card answered right, typed straight into the answer box"
-type_text chat
-wait_value text "Back" chat
+type_text 1
+wait_value text "Back" 1
 key Return
-wait_control label "Right!"
+wait_control notification "Right!"
 wait_value "spin button" "Right" 1
-wait_value text "Front" "dog "
+wait_value text "Front" "d "
 still_hearing "text 'Back'"
 shot answered-right
 
 step "the second card answered wrong, and asked again"
-type_text chat
+type_text 5
 key Return
-wait_control label "Wrong"
+wait_control notification "Wrong"
 wait_value "spin button" "Wrong" 1
-wait_value text "Back of Flashcard" chien "Studying words.qcd"
+wait_value text "Back of Flashcard" 4 "Studying words.qcd"
 still_hearing "text 'Back'"
 shot answered-wrong
 
-step "Alt+F4 closes the frame: N ends the session, N drops the unsaved set"
-key alt+F4
-question=$(wait_window "Mnemora - Studying")
-activate "$question"
-key n
+step "Ctrl+W asks whether to go on; Y goes on, with the keys back in the answer box"
+key ctrl+w
+wait_window "Mnemora - Studying" >/dev/null
+press_hearing "text 'Back'" y
 wait_window_gone "Mnemora - Studying"
-confirm=$(wait_window "Confirm")
-activate "$confirm"
-shot save-question
+
+step "Ctrl+Tab goes back to the editor, where the list still has the keys"
+press_hearing "list item 'd -=- 4' 2 of 3" ctrl+Tab
+
+step "Ctrl+Q closes the program: N ends the session, the saved set asks nothing"
+key ctrl+q
+wait_window "Mnemora - Studying" >/dev/null
 key n
 wait_program_end
 shot closed
+printf 'a+-%%3D-+1\r\nd+-%%3D-+4\r\nb+-%%3D-+2\r\n' >"$WORK/expected.qcd"
+same_bytes "$WORK/expected.qcd" "$set_file"
 cp "$HEARD" "$ARTIFACTS/heard-at-the-end.txt"
 echo "passed"

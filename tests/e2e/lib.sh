@@ -380,3 +380,44 @@ _hears_last() {
   sleep 0.4
   [[ $(_last_heard_since "$1") == "$2" ]]
 }
+
+# start_orca: Orca, Debian's screen reader, on the accessibility bus beside the
+# program, with speech off: what it would say goes to its debug file as lines
+# "SPEECH OUTPUT: '...'" (with speech on it would wait for a speech server).
+# Its settings start from nothing, in a folder of the road's own.
+# Orca writes the file a buffer at a time, so it writes a terminal instead,
+# which the road copies into the file a line at a time (see a11y.py tty).
+start_orca() {
+  local terminal
+  ORCA_LOG="$ARTIFACTS/orca-debug.txt"
+  : >"$ORCA_LOG"
+  /usr/bin/python3 "$E2E_DIR/a11y.py" tty "$ORCA_LOG" >"$WORK/orca-tty" &
+  PIDS+=($!)
+  poll test -s "$WORK/orca-tty" || fail "no terminal for Orca's debug output"
+  terminal=$(cat "$WORK/orca-tty")
+  mkdir -p "$WORK/orca"
+  orca -d speech -u "$WORK/orca" --debug-file "$terminal" >"$ARTIFACTS/orca.log" 2>&1 &
+  PIDS+=($!)
+  poll grep -q "ORCA: Starting registry" "$ORCA_LOG" || fail "Orca did not start"
+}
+
+# What Orca has spoken so far, a line each.
+spoken() { sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p" "$ORCA_LOG"; }
+
+# says <text> <key>...: presses the keys; Orca must then speak the text (a
+# part of one thing it says, as written).
+says() {
+  local text=$1 mark
+  shift
+  mark=$(spoken | wc -l)
+  key "$@"
+  poll _spoke_since "$mark" "$text" ||
+    fail "after $* Orca did not say '$text' (it said: $(spoken | tail -n +$((mark + 1)) | paste -s -d '|'))"
+}
+
+# said <text>: Orca has spoken the text since the road began.
+said() {
+  poll _spoke_since 0 "$1" || fail "Orca did not say '$1' (it said: $(spoken | paste -s -d '|'))"
+}
+
+_spoke_since() { spoken | tail -n +$(($1 + 1)) | grep -qF -- "$2"; }

@@ -94,7 +94,7 @@ wait_control frame "Study Set"
 click_control "push button" "Open set to study"
 choose_file "Open"
 wait_control frame "Studying road.qcd"
-wait_control label "Set Loaded. Set Options then click Start Session"
+wait_control notification "Set Loaded. Set Options then click Start Session"
 wait_control label "Total Cards: 3"
 shot set-loaded
 
@@ -114,7 +114,7 @@ shift_enter
 type_text hot
 wait_value text "Back" $'coffee\nhot'
 key Return
-wait_control label "Right!"
+wait_control notification "Right!"
 wait_value "spin button" "Right" 1
 wait_value "progress bar" "Percent Correct" 100
 wait_value text "Back of Flashcard" $'coffee\nhot'
@@ -125,7 +125,7 @@ shot answered-right
 step "the second card answered wrong, and asked again"
 type_text cat
 key Return
-wait_control label "Wrong"
+wait_control notification "Wrong"
 wait_value "spin button" "Wrong" 1
 wait_value "progress bar" "Percent Correct" 50
 wait_value text "Back of Flashcard" chien

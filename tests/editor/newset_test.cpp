@@ -34,10 +34,10 @@ TEST_F(EditorTest, ControlsStandWhereTheLayoutPutsThemWithTheirTextsAndHints) {
        "To insert a carriage return, hold Shift while pressing Enter.",
        {}},
       {"Panel1", {0, 278, 449, 31}, {}, {}},
-      {"ButtonNew", {8, 4, 23, 22}, {}, "New Set"},
-      {"ButtonLoadSet", {32, 4, 23, 22}, {}, "Open Set"},
-      {"ButtonSaveSet", {56, 4, 23, 22}, {}, "Save Set..."},
-      {"btnSaveAs", {80, 4, 23, 22}, {}, "Save Set As..."},
+      {"ButtonNew", {8, 4, 23, 22}, {}, "New Set (Ctrl+N)"},
+      {"ButtonLoadSet", {32, 4, 23, 22}, {}, "Open Set (Ctrl+O)"},
+      {"ButtonSaveSet", {56, 4, 23, 22}, {}, "Save Set... (Ctrl+S)"},
+      {"btnSaveAs", {80, 4, 23, 22}, {}, "Save Set As... (Ctrl+Shift+S)"},
   };
   for (const Place& p : places) {
     const QWidget* control = Control(p.name);
@@ -377,17 +377,19 @@ TEST_F(EditorTest, ClickingTheSelectedLineAgainCopiesItAgain) {
 struct OtherButtonCase {
   const char* name;
   Qt::MouseButton button;
-  int row;
+  int row;       // -1: below the last line
+  int selected;  // the line selected after the press
 };
 
 void PrintTo(const OtherButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class OtherButtonTest : public EditorTest, public ::testing::WithParamInterface<OtherButtonCase> {};
 
-// Only selecting a line copies it into the boxes. A right click opens the
-// menu, whose items act on the line selected before, and a middle click does
-// nothing; neither takes the typed card away, on any line.
-TEST_P(OtherButtonTest, PressesNoLineIntoTheBoxesAndTheMenuActsOnTheSelectedLine) {
+// Only choosing a line copies it into the boxes. A right click selects the
+// line it points at, so that the menu it opens acts on that line, and below
+// the last line it changes nothing; a middle click does nothing. Neither takes
+// the typed card away.
+TEST_P(OtherButtonTest, PressesNoLineIntoTheBoxesAndTheMenuActsOnTheLinePointedAt) {
   const OtherButtonCase& c = GetParam();
   PutLines({"a -=- 0", "b -=- 1", "c -=- 2"});
   ClickRow(0);
@@ -395,7 +397,8 @@ TEST_P(OtherButtonTest, PressesNoLineIntoTheBoxesAndTheMenuActsOnTheSelectedLine
   Back()->SetText("typed back");
   // As the window system delivers a click of the button: the press, the
   // context menu event that a right press raises, the release.
-  const QPoint at = List()->visualRect(Model()->index(c.row, 0)).center();
+  const QPoint at = c.row >= 0 ? List()->visualRect(Model()->index(c.row, 0)).center()
+                               : QPoint(20, 3 * CardListView::kLineHeight + 5);
   QTest::mousePress(List()->viewport(), c.button, {}, at);
   auto* menu = Control<QMenu>("FlashCardPopup");
   if (c.button == Qt::RightButton) {
@@ -406,20 +409,24 @@ TEST_P(OtherButtonTest, PressesNoLineIntoTheBoxesAndTheMenuActsOnTheSelectedLine
   QTest::mouseRelease(List()->viewport(), c.button, {}, at);
   EXPECT_EQ(Front()->Text(), "typed front");
   EXPECT_EQ(Back()->Text(), "typed back");
-  EXPECT_EQ(List()->SelectedRow(), 0);
+  EXPECT_EQ(List()->SelectedRow(), c.selected);
   if (c.button == Qt::RightButton) {
     Item("Delete1")->trigger();
     menu->hide();
-    EXPECT_EQ(ListLines(), (Lines{"b -=- 1", "c -=- 2"}));
+    Lines left{"a -=- 0", "b -=- 1", "c -=- 2"};
+    left.erase(left.begin() + c.selected);
+    EXPECT_EQ(ListLines(), left);
+    EXPECT_EQ(Front()->Text(), "typed front");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, OtherButtonTest,
-    ::testing::Values(OtherButtonCase{"RightOnAnotherLine", Qt::RightButton, 2},
-                      OtherButtonCase{"RightOnTheSelectedLine", Qt::RightButton, 0},
-                      OtherButtonCase{"MiddleOnAnotherLine", Qt::MiddleButton, 2},
-                      OtherButtonCase{"MiddleOnTheSelectedLine", Qt::MiddleButton, 0}),
+    ::testing::Values(OtherButtonCase{"RightOnAnotherLine", Qt::RightButton, 2, 2},
+                      OtherButtonCase{"RightOnTheSelectedLine", Qt::RightButton, 0, 0},
+                      OtherButtonCase{"RightBelowTheLastLine", Qt::RightButton, -1, 0},
+                      OtherButtonCase{"MiddleOnAnotherLine", Qt::MiddleButton, 2, 0},
+                      OtherButtonCase{"MiddleOnTheSelectedLine", Qt::MiddleButton, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the user may do to the selected line of a single-selection list; -1 for

@@ -215,7 +215,7 @@ TEST_F(BoxTest, UndoStepsAreRunsOfTypingBackspacesOrDeletes) {
   Press({{Qt::Key_Delete}});
   EXPECT_EQ(Shown(), "a|d");
   Press({{Qt::Key_Z, kCtrl}});
-  EXPECT_EQ(Shown(), "a|cd");
+  EXPECT_EQ(Shown(), "ac|d");
   Press({{Qt::Key_Z, kCtrl}});
   EXPECT_EQ(Shown(), "abx|cd");
   Press({{Qt::Key_Z, kCtrl}});
@@ -225,13 +225,13 @@ TEST_F(BoxTest, UndoStepsAreRunsOfTypingBackspacesOrDeletes) {
   EXPECT_FALSE(box_->CanUndo());
 }
 
-TEST_F(BoxTest, UndoBringsBackWhatWasSelected) {
+TEST_F(BoxTest, UndoBringsBackWhatWasTypedOver) {
   QTest::keyClicks(box_, "abc");
   Press({{Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}});
   QTest::keyClicks(box_, "x");
   EXPECT_EQ(Shown(), "ax|");
   Press({{Qt::Key_Z, kCtrl}});
-  EXPECT_EQ(Shown(), "a[bc]");
+  EXPECT_EQ(Shown(), "abc|");
 }
 
 // The program's own change of a writable box is one step the user can undo.
@@ -510,6 +510,156 @@ TEST_F(BoxTest, AnInputMethodThatCommitsNothingKeepsTheSelection) {
   QInputMethodEvent nothing;
   QApplication::sendEvent(box_, &nothing);
   EXPECT_EQ(Shown(), "[dog]");
+}
+
+// What Qt's own text box (QPlainTextEdit, the same size and font) does with
+// the same text and the same keys and clicks, as it was seen to do: a
+// triple click takes the line with its break, undo puts the caret after what
+// came back and selects nothing, Page Down scrolls by the rows wholly in view
+// and keeps the caret's height in the view, and scrolled, the top row stands
+// at the top of the view without the margin above the first row.
+struct BesideQt {
+  const char* name;
+  std::string text;
+  int caret;
+  int anchor;  // -1: no selection
+  std::function<void(BoxTest&)> act;
+  std::string shown;
+  int top_row;  // -1: not looked at
+};
+
+void PrintTo(const BesideQt& c, std::ostream* os) { *os << c.name; }
+
+class BesideQtsBoxTest : public BoxTest, public ::testing::WithParamInterface<BesideQt> {
+ public:
+  void TripleClick(int position) {
+    const QPoint at = PointOf(position);
+    QTest::mouseDClick(box_->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(box_->viewport(), Qt::LeftButton, {}, at);
+  }
+  void Keys(std::initializer_list<Key> keys) { Press(keys); }
+};
+
+TEST_P(BesideQtsBoxTest, DoesWhatQtsBoxDoes) {
+  const BesideQt& c = GetParam();
+  box_->SetText(c.text);
+  box_->SetSelStart(c.anchor >= 0 ? c.anchor : c.caret);
+  for (int at = c.anchor; c.anchor >= 0 && at != c.caret; at += at < c.caret ? 1 : -1) {
+    Press({{at < c.caret ? Qt::Key_Right : Qt::Key_Left, kShift}});
+  }
+  c.act(*this);
+  EXPECT_EQ(Shown(), c.shown);
+  if (c.top_row >= 0) {
+    EXPECT_EQ(box_->verticalScrollBar()->value(), c.top_row);
+  }
+}
+
+std::string Lines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i > 0 ? "\r\n" : "") + ("line " + std::to_string(i));
+  return text;
+}
+
+// The caret's place in Lines(): the start of line `line`.
+int LineStart(int line) {
+  int at = 0;
+  for (int i = 0; i < line; ++i) at += static_cast<int>(("line " + std::to_string(i)).size()) + 2;
+  return at;
+}
+
+std::string CaretAtLine(int line) {
+  std::string text = Lines(40);
+  return text.insert(static_cast<std::size_t>(LineStart(line)), "|");
+}
+
+const std::string kThreeLines = "one two\r\nthree four\r\nfive";
+const std::string kWrapped = "alpha beta gamma delta epsilon zeta eta theta\r\nnext";
+const Key kCut{Qt::Key_X, kCtrl};
+const Key kUndo{Qt::Key_Z, kCtrl};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BesideQtsBoxTest,
+    ::testing::Values(
+        BesideQt{"TripleClickTakesTheLineWithItsBreak", kThreeLines, 11, -1,
+                 [](BoxTest& t) { static_cast<BesideQtsBoxTest&>(t).TripleClick(11); },
+                 "one two\r\n[three four\r\n]five", -1},
+        BesideQt{"TripleClickOnTheLastLine", kThreeLines, 24, -1,
+                 [](BoxTest& t) { static_cast<BesideQtsBoxTest&>(t).TripleClick(24); },
+                 "one two\r\nthree four\r\n[five]", -1},
+        BesideQt{"TripleClickOnAWrappedLineTakesAllItsRows", kWrapped, 35, -1,
+                 [](BoxTest& t) { static_cast<BesideQtsBoxTest&>(t).TripleClick(35); },
+                 "[" + kWrapped.substr(0, 47) + "]next", -1},
+        BesideQt{"UndoAfterACut", "one two three", 8, 4,
+                 [](BoxTest& t) {
+                   static_cast<BesideQtsBoxTest&>(t).Keys({kCut, kUndo});
+                 },
+                 "one two |three", -1},
+        BesideQt{"UndoAfterACutOfABackwardSelection", "one two three", 4, 8,
+                 [](BoxTest& t) {
+                   static_cast<BesideQtsBoxTest&>(t).Keys({kCut, kUndo});
+                 },
+                 "one two |three", -1},
+        BesideQt{"UndoAfterDeletingASelection", "one two three", 8, 4,
+                 [](BoxTest& t) {
+                   static_cast<BesideQtsBoxTest&>(t).Keys({{Qt::Key_Delete}, kUndo});
+                 },
+                 "one two |three", -1},
+        BesideQt{"UndoAfterBackspaces", "one two three", 13, -1,
+                 [](BoxTest& t) {
+                   static_cast<BesideQtsBoxTest&>(t).Keys(
+                       {{Qt::Key_Backspace}, {Qt::Key_Backspace}, kUndo});
+                 },
+                 "one two three|", -1},
+        BesideQt{"PageDownFromTheTop", Lines(40), 0, -1,
+                 [](BoxTest& t) { static_cast<BesideQtsBoxTest&>(t).Keys({{Qt::Key_PageDown}}); },
+                 CaretAtLine(7), 6},
+        BesideQt{"PageDownTwice", Lines(40), 0, -1,
+                 [](BoxTest& t) {
+                   static_cast<BesideQtsBoxTest&>(t).Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}});
+                 },
+                 CaretAtLine(13), 12},
+        BesideQt{"PageDownTwiceAndUpOnce", Lines(40), 0, -1,
+                 [](BoxTest& t) {
+                   static_cast<BesideQtsBoxTest&>(t).Keys(
+                       {{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp}});
+                 },
+                 CaretAtLine(6), 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Scrolled, the top row stands at the top of the view; unscrolled, below the
+// margin. Rows are 13 pixels high in the card font.
+TEST_F(BoxTest, TheMarginAboveTheTextScrollsAwayWithTheFirstRow) {
+  box_->SetText(Lines(40));
+  box_->SetSelStart(LineStart(5));
+  EXPECT_EQ(box_->CursorRect().top(), 5 * 13 + 4);
+  box_->verticalScrollBar()->setValue(5);
+  EXPECT_EQ(box_->CursorRect().top(), 0);
+  EXPECT_EQ(box_->RowTextAt(QPoint(10, 1)), "line 5");
+  box_->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(box_->RowTextAt(QPoint(10, 1)), "line 0");
+}
+
+// Ctrl+K deletes to the end of the line where the desktop binds it (X11's
+// desktops, as Qt's text boxes do there): the rest of a long line over all
+// its rows, nothing at the line's end. Where it is not bound (the offscreen
+// platform), it does nothing, as in Qt's box there.
+TEST_F(BoxTest, DeleteToTheEndOfTheLineWhereTheDesktopBindsIt) {
+  const std::string text = "one two\r\nthree four five six seven eight nine ten eleven twelve\r\nx";
+  const bool bound = !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+  struct Case {
+    int caret;
+    std::string shown;
+  };
+  for (const Case& c :
+       {Case{4, "one |\r\nthree four five six seven eight nine ten eleven twelve\r\nx"},
+        Case{11, "one two\r\nth|\r\nx"},
+        Case{7, "one two|\r\nthree four five six seven eight nine ten eleven twelve\r\nx"}}) {
+    box_->SetText(text);
+    box_->SetSelStart(c.caret);
+    Press({{Qt::Key_K, kCtrl}});
+    std::string unchanged = text;
+    EXPECT_EQ(Shown(), bound ? c.shown : unchanged.insert(c.caret, "|")) << c.caret;
+  }
 }
 
 // Screen readers read the text with "\n" for a line break, set the caret and

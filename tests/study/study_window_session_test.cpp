@@ -1,6 +1,7 @@
 // A session in the real study window: opening, starting, answering with real
 // keystrokes, and closing. The session's own rules are the fake-view tests';
 // these check that the window hands every event over and shows what comes back.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QInputMethodEvent>
@@ -187,6 +188,24 @@ TEST_P(StudyAnswerTest, StartLeavesTheFocusInTheAnswerBoxForTheKeysThatFollow) {
   EXPECT_EQ(Count("RightEdit"), 1);
   EXPECT_EQ(QApplication::focusWidget(), &Find(c.answer_box)) << "the answers' Starts leave it";
   EXPECT_EQ(prompt_focused.count, 0);
+}
+
+// The verdict goes to the status bar while the keys stay in the answer box:
+// screen readers see the status text as a notification, which they read out
+// whenever it is shown (the road with Orca hears it).
+TEST_P(StudyAnswerTest, TheVerdictIsANotificationThatScreenReadersReadOut) {
+  const AnswerSide& c = GetParam();
+  OpenAndStart();
+  Type(c.answer_box, c.answers[0]);
+  Enter(c.answer_box);
+  QAccessibleInterface* status =
+      QAccessible::queryAccessibleInterface(Find<QStatusBar>("StatusBar1").findChild<QLabel*>());
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->role(), QAccessible::Notification);
+  EXPECT_EQ(status->text(QAccessible::Name), "Right!");
+  Type(c.answer_box, "wolf");
+  Enter(c.answer_box);
+  EXPECT_EQ(status->text(QAccessible::Name), "Wrong");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, StudyAnswerTest, ::testing::Values(kFrontShown, kBackShown),

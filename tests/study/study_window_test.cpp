@@ -36,7 +36,7 @@ const Control kControls[] = {
      ""},
     {"lbl1", {10, 160, 0, 0}, "To insert a carriage return, hold Shift while pressing Enter.", ""},
     {"ButtonStart", {8, 184, 75, 22}, "Start Session", ""},
-    {"ButtonLoadSet", {96, 184, 23, 22}, "", "Open set to study"},
+    {"ButtonLoadSet", {96, 184, 23, 22}, "", "Open set to study (Ctrl+O)"},
     {"SmallFCFront", {416, 16, 113, 65}, "", "Front of Flashcard"},
     {"SmallFCBack", {416, 80, 113, 65}, "", ""},
     {"GroupBoxOptions", {0, 216, 529, 129}, "Options", ""},
