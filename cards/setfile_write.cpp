@@ -359,7 +359,11 @@ void TakeRoom(int fd, const struct stat& old, off_t length) {
   // What a failed fallocate took beyond the old end it may keep (ext4), and a
   // full disk would then be left fuller still: a cut at that end frees it.
   struct stat now {};
-  if (::fstat(fd, &now) == 0 && now.st_blocks > old.st_blocks) ::ftruncate(fd, old.st_size);
+  if (::fstat(fd, &now) == 0 && now.st_blocks > old.st_blocks) {
+    // Should the cut fail too, only those blocks stay: the old bytes are whole
+    // and the save is refused all the same.
+    [[maybe_unused]] const int cut = ::ftruncate(fd, old.st_size);
+  }
   WriteFailed();
 }
 

@@ -92,7 +92,9 @@ struct LinkCase {
 
 void PrintTo(const LinkCase& link, std::ostream* os) { *os << link.name; }
 
-void Link(const std::string& to, const std::string& at) { ::symlink(to.c_str(), at.c_str()); }
+void Link(const std::string& to, const std::string& at) {
+  if (::symlink(to.c_str(), at.c_str()) != 0) ADD_FAILURE() << "cannot link " << at;
+}
 
 const LinkCase kLinks[] = {
     {"AbsoluteLink",
@@ -129,7 +131,9 @@ const LinkCase kLinks[] = {
     {"HardLinks",
      [](const TempDir& d) {
        WriteBytes(d.File("set.qcd"), kOldSet);
-       ::link(d.File("set.qcd").c_str(), d.File("other.qcd").c_str());
+       if (::link(d.File("set.qcd").c_str(), d.File("other.qcd").c_str()) != 0) {
+         ADD_FAILURE() << "cannot link other.qcd";
+       }
        return std::vector<std::string>{d.File("set.qcd"), d.File("other.qcd")};
      },
      "other.qcd (2); set.qcd (2); "},

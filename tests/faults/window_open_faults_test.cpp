@@ -131,7 +131,9 @@ const BadOpen kBadOpens[] = {
      [](const TempDir& d) {
        const std::string start = "a+-%3D-+b\r\nc";
        WriteBytes(d.File("sparse.qcd"), start);
-       ::truncate(d.File("sparse.qcd").c_str(), off_t{2} << 30);
+       if (::truncate(d.File("sparse.qcd").c_str(), off_t{2} << 30) != 0) {
+         ADD_FAILURE() << "cannot make the hollow file";
+       }
        return NotASet(d.File("sparse.qcd"), start + '\0');
      }},
     {"TooLargeForMemory",
