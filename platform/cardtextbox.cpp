@@ -161,6 +161,11 @@ QString CardTextBox::Heard(std::size_t at, std::size_t length) const {
 
 void CardTextBox::Changed(std::size_t at, std::size_t removed, std::size_t inserted,
                           const QString& gone) {
+  // A mouse button held since before the change pressed on a text that is no
+  // longer there: the words or lines it took hold of would be places past
+  // the new text's end. The selection goes on with the next press.
+  press_ = Press::None;
+  autoscroll_.stop();
   const std::size_t from = at > 0 ? at - 1 : 0;
   if (Measure(std::string_view(text_).substr(from, inserted + 2))) {
     LayOutAll();

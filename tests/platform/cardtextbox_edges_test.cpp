@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -227,6 +229,43 @@ TEST(InputMethodTest, SeesAStretchOfAVeryLongLineAroundTheCaret) {
   QApplication::sendEvent(&box, &event);
   EXPECT_EQ(box.Text().substr(499998, 3), "aZa");
   EXPECT_EQ(box.Text().size(), text.size());
+}
+
+// --- The mouse held down while the text changes ---
+
+// A double or triple click selects whole words or lines as the mouse moves on
+// from them; keys that change the text meanwhile (the button still held) left
+// those words' places behind, and the next move selected past the text's end.
+TEST(MouseSelectionTest, ATextChangedUnderAHeldButtonIsSelectedWithinItself) {
+  QWidget window;
+  window.resize(300, 200);
+  CardTextBox box(&window);
+  box.setGeometry(16, 16, 169, 89);
+  box.setFont(CardBoxFont());
+  window.show();
+  box.setFocus();
+  box.SetText("alpha beta gamma delta epsilon");
+  box.SetSelStart(26);
+  const QPoint word = box.CursorRect().center();
+  QWidget* viewport = box.viewport();
+  QMouseEvent twice(QEvent::MouseButtonDblClick, word, viewport->mapToGlobal(word), Qt::LeftButton,
+                    Qt::LeftButton, {});
+  QApplication::sendEvent(viewport, &twice);
+  ASSERT_EQ(box.SelectedText(), "epsilon");
+  for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Delete}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+    QApplication::sendEvent(&box, &press);
+  }
+  ASSERT_EQ(box.Text(), "epsilon");
+  const QPoint left(2, word.y());
+  QMouseEvent move(QEvent::MouseMove, left, viewport->mapToGlobal(left), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(viewport, &move);
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_Z, {}, QStringLiteral("Z"));
+  QApplication::sendEvent(&box, &typed);
+  // The press began in a text that is gone: the move selects nothing of it.
+  EXPECT_EQ(box.Text(), "Zepsilon");
+  EXPECT_EQ(box.SelStart(), 1);
 }
 
 }  // namespace
