@@ -35,6 +35,32 @@ QString ReadableText(std::string_view bytes) {
   return text;
 }
 
+std::size_t CharsBetween(std::string_view bytes, std::size_t from, std::size_t to) {
+  std::size_t breaks = 0;
+  const std::string_view span = bytes.substr(from, to - from);
+  for (std::size_t at = span.find('\r'); at != std::string_view::npos;
+       at = span.find('\r', at + 1)) {
+    if (at + 1 < span.size() && span[at + 1] == '\n') ++breaks;
+  }
+  return span.size() - breaks;
+}
+
+std::optional<std::size_t> StepChars(std::string_view bytes, std::size_t from, std::int64_t chars) {
+  const auto is_break = [&](std::size_t at) {
+    return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
+  };
+  std::size_t at = from;
+  for (; chars > 0; --chars) {
+    if (at == bytes.size()) return std::nullopt;
+    at += is_break(at) ? 2 : 1;
+  }
+  for (; chars < 0; ++chars) {
+    if (at == 0) return std::nullopt;
+    at -= at >= 2 && is_break(at - 2) ? 2 : 1;
+  }
+  return at;
+}
+
 std::string BytesOfTyped(char byte) {
   if (byte == '\r') return "\r\n";
   if (IsControl(byte)) return {};

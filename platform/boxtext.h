@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ inline constexpr char16_t kLoneLfMark = u'\u240A';
 // The text as the clipboard and screen readers get it: breaks as "\n", lone
 // CRs and LFs as their marks, every other byte as its character.
 QString ReadableText(std::string_view bytes);
+
+// Places in the text as Qt's text boxes, input methods and screen readers
+// count them: characters of the readable text, in which a CR LF break is one.
+// The characters between two places that split no break.
+std::size_t CharsBetween(std::string_view bytes, std::size_t from, std::size_t to);
+// The place `chars` characters on from `from` (back when negative), which
+// never falls between the CR and the LF of a break; nullopt past either end.
+std::optional<std::size_t> StepChars(std::string_view bytes, std::size_t from, std::int64_t chars);
 
 // What one typed byte puts into the text: CR LF for CR, nothing for the other
 // control codes.

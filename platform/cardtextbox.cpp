@@ -161,6 +161,11 @@ QString CardTextBox::Heard(std::size_t at, std::size_t length) const {
 
 void CardTextBox::Changed(std::size_t at, std::size_t removed, std::size_t inserted,
                           const QString& gone) {
+  // A mouse button held since before the change pressed on a text that is no
+  // longer there: the words or lines it took hold of would be places past
+  // the new text's end. The selection goes on with the next press.
+  press_ = Press::None;
+  autoscroll_.stop();
   const std::size_t from = at > 0 ? at - 1 : 0;
   if (Measure(std::string_view(text_).substr(from, inserted + 2))) {
     LayOutAll();
@@ -189,6 +194,9 @@ void CardTextBox::Announce(std::size_t at, const QString& gone, std::size_t inse
 void CardTextBox::Edit(std::size_t from, std::size_t to, std::string_view bytes, Kind kind,
                        bool join) {
   if (read_only_) return;
+  // Half a break left behind would turn the other half into a mark.
+  from = Snapped(from);
+  to = Snapped(to);
   std::string removed = Slice(from, to);
   Replace(from, to - from, bytes);
   caret_ = anchor_ = Snapped(from + bytes.size());
@@ -334,7 +342,8 @@ void CardTextBox::keyReleaseEvent(QKeyEvent* event) {
 
 // Characters composed by an input method (dead keys, compose sequences) are
 // typed characters too: the key-press handler sees them, and the box refuses
-// what Windows-1252 cannot hold.
+// what Windows-1252 cannot hold. What the event replaces is counted in
+// characters from the caret, as Qt counts them, so a break goes whole.
 void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
   if (read_only_) {
     event->ignore();
@@ -349,25 +358,77 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
       }
     }
   }
-  std::size_t from = std::min(caret_, anchor_);
-  std::size_t to = std::max(caret_, anchor_);
-  if (event->replacementLength() > 0 && !HasSelection()) {
-    const auto start = static_cast<std::ptrdiff_t>(caret_) + event->replacementStart();
-    from = static_cast<std::size_t>(
-        std::clamp<std::ptrdiff_t>(start, 0, static_cast<std::ptrdiff_t>(text_.size())));
-    to = std::min(text_.size(), from + static_cast<std::size_t>(event->replacementLength()));
+  const bool replaces = !event->commitString().isEmpty() || event->replacementLength() > 0;
+  // As in Qt's text boxes, input takes the selection's place, and so does the
+  // start of a composition. An event that brings nothing (Qt sends one when
+  // the window loses the keyboard, as on Wayland whenever another window takes
+  // it) only ends a composition: the selection stays.
+  bool join = false;
+  if ((replaces || event->preeditString() != preedit_) && HasSelection()) {
+    ReplaceSelection({}, Kind::Typing);
+    join = true;
   }
-  // An event that commits and replaces nothing (Qt sends one when the window
-  // loses the keyboard, as on Wayland whenever another window takes it) only
-  // ends a composition: the selection stays.
-  const bool gives = !event->commitString().isEmpty() || event->replacementLength() > 0;
-  if (gives && (!bytes.empty() || from != to)) Edit(from, to, bytes, Kind::Typing);
+  if (replaces) {
+    // A start or an end past the text replaces nothing from there, as in Qt.
+    const std::size_t caret = caret_;
+    const std::size_t from = StepChars(text_, caret, event->replacementStart()).value_or(caret);
+    const std::size_t to = StepChars(text_, from, event->replacementLength()).value_or(from);
+    if (!bytes.empty() || from != to) {
+      Edit(from, to, bytes, Kind::Typing, join);
+      // A caret before what was replaced stays where it was.
+      if (caret < from) MoveCaret(caret, false);
+    }
+  }
   preedit_ = event->preeditString();
   viewport()->update();
   event->accept();
 }
 
+namespace {
+
+// How far around the caret an input method sees the text: the caret's line,
+// and lines before and after it up to this many characters, as Qt's text
+// boxes show them, but never more than kReach bytes either way, so that a
+// card of one line of a gigabyte is not copied out for every key.
+constexpr std::int64_t kContextChars = 1024;
+constexpr std::size_t kReach = 16 * 1024;
+
+bool IsBreakAt(std::string_view text, std::size_t at) {
+  return at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n';
+}
+
+// The start of the line that holds `position`, looking back to `floor` at most.
+std::size_t LineStart(std::string_view text, std::size_t floor, std::size_t position) {
+  const std::size_t found = text.substr(floor, position - floor).rfind("\r\n");
+  return found == std::string_view::npos ? floor : floor + found + 2;
+}
+
+// The end of that line (before its break), looking on to `ceiling` at most.
+std::size_t LineEnd(std::string_view text, std::size_t position, std::size_t ceiling) {
+  const std::size_t found = text.substr(position, ceiling - position).find("\r\n");
+  return found == std::string_view::npos ? ceiling : position + found;
+}
+
+}  // namespace
+
+CardTextBox::Surroundings CardTextBox::InputMethodSurroundings() const {
+  const std::string_view text = text_;
+  Surroundings around;
+  around.floor = caret_ - std::min(caret_, kReach);
+  // A floor between the halves of a break moves on past it, a ceiling back.
+  if (around.floor > 0 && IsBreakAt(text, around.floor - 1)) ++around.floor;
+  around.ceiling = Snapped(std::min(text.size(), caret_ + kReach));
+  around.line_start = LineStart(text, around.floor, caret_);
+  around.line_end = LineEnd(text, caret_, around.ceiling);
+  return around;
+}
+
 QVariant CardTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  const std::string_view text = text_;
+  const auto chars = [&](std::size_t from, std::size_t to) {
+    return from <= to ? static_cast<int>(CharsBetween(text, from, to))
+                      : -static_cast<int>(CharsBetween(text, to, from));
+  };
   switch (query) {
     case Qt::ImEnabled:
       return !read_only_;
@@ -375,10 +436,37 @@ QVariant CardTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
       return QRect(viewport()->mapTo(this, CursorRect().topLeft()), CursorRect().size());
     case Qt::ImFont:
       return font();
-    case Qt::ImCursorPosition:
-      return static_cast<int>(caret_);
-    case Qt::ImAnchorPosition:
-      return static_cast<int>(anchor_);
+    case Qt::ImCursorPosition: {
+      const Surroundings around = InputMethodSurroundings();
+      return chars(around.line_start, caret_);
+    }
+    case Qt::ImAnchorPosition: {
+      // A selection that reaches further than the input method sees ends there.
+      const Surroundings around = InputMethodSurroundings();
+      return chars(around.line_start, std::clamp(anchor_, around.floor, around.ceiling));
+    }
+    case Qt::ImSurroundingText: {
+      const Surroundings around = InputMethodSurroundings();
+      return ReadableText(text.substr(around.line_start, around.line_end - around.line_start));
+    }
+    case Qt::ImTextBeforeCursor: {
+      const Surroundings around = InputMethodSurroundings();
+      std::size_t from = around.line_start;
+      while (from > around.floor && chars(from, caret_) < kContextChars) {
+        from = LineStart(text, around.floor, from - 2);
+      }
+      return ReadableText(text.substr(from, caret_ - from));
+    }
+    case Qt::ImTextAfterCursor: {
+      const Surroundings around = InputMethodSurroundings();
+      std::size_t to = around.line_end;
+      while (to < around.ceiling && chars(caret_, to) < kContextChars) {
+        to = LineEnd(text, to + 2, around.ceiling);
+      }
+      return ReadableText(text.substr(caret_, to - caret_));
+    }
+    case Qt::ImAbsolutePosition:
+      return chars(0, caret_);
     case Qt::ImCurrentSelection:
       return ReadableText(SelectedText());
     case Qt::ImHints:

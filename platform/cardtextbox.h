@@ -158,6 +158,15 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   enum class Entry { Typed, Pasted };
   std::optional<std::string> Admit(QStringView text, Entry entry) const;
   bool InsertFromMime(const QMimeData& data);
+  // What an input method is shown of the text around the caret: the bytes
+  // [floor, ceiling) at most, and in them the caret's line.
+  struct Surroundings {
+    std::size_t floor;
+    std::size_t ceiling;
+    std::size_t line_start;
+    std::size_t line_end;
+  };
+  Surroundings InputMethodSurroundings() const;
   std::string Slice(std::size_t from, std::size_t to) const;
 
   // --- Keys (cardtextbox_keys.cpp) ---

@@ -11,12 +11,7 @@
 namespace mnemora {
 
 int AccessibleOffset(std::string_view bytes, std::size_t position) {
-  std::size_t breaks = 0;
-  for (std::size_t at = bytes.find("\r\n"); at != std::string_view::npos && at + 1 < position;
-       at = bytes.find("\r\n", at + 2)) {
-    ++breaks;
-  }
-  return static_cast<int>(position - breaks);
+  return static_cast<int>(CharsBetween(bytes, 0, position));
 }
 
 std::size_t PositionOfAccessibleOffset(std::string_view bytes, int offset) {

@@ -139,9 +139,12 @@ void CardTextBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) UpdateMetrics();
 }
 
+// A box too narrow for any text still wraps, a byte a row: taken as no limit,
+// its one long row would need no scroll bar, and the room the bar then gave
+// back would need one again.
 std::int32_t CardTextBox::RowWidth() const {
   const int width = viewport()->width() - 2 * kMargin;
-  return width > 0 ? static_cast<std::int32_t>(Fixed(width)) : 0;
+  return width > 0 ? static_cast<std::int32_t>(Fixed(width)) : 1;
 }
 
 void CardTextBox::LayOutAll() {
