@@ -221,8 +221,10 @@ void TFormNewSet::SetModified(bool modified) {
 
 void TFormNewSet::ButtonAddClick() {
   MemoFCFront->setFocus();
-  const std::string front = MemoFCFront->Text();
-  const std::string back = MemoFCBack->Text();
+  // Read where the boxes keep them: sides of a gigabyte are not copied twice
+  // on their way into the card line.
+  const std::string_view front = MemoFCFront->TextView();
+  const std::string_view back = MemoFCBack->TextView();
   if (TrimText(front).empty() || TrimText(back).empty()) {
     ShowMessage(this, QStringLiteral("Please enter text on both sides of the flashcard"));
     return;
@@ -262,9 +264,14 @@ void TFormNewSet::ButtonDownClick() {
 void TFormNewSet::FlashCardListBoxClick() {
   const int row = FlashCardListBox->SelectedRow();
   if (row < 0) return;
-  const CardSides sides = SplitCardLineForEditing(cards_->Line(row));
-  MemoFCBack->SetText(sides.back);
-  MemoFCFront->SetText(sides.front);
+  CardSides sides = SplitCardLineForEditing(cards_->Line(row));
+  // Both boxes are made ready before either changes, so that a card too large
+  // for the memory left leaves both as they were; each takes its side's bytes
+  // as they are.
+  CardTextBox::Prepared back = MemoFCBack->PrepareText(std::move(sides.back));
+  CardTextBox::Prepared front = MemoFCFront->PrepareText(std::move(sides.front));
+  MemoFCBack->PutText(std::move(back));
+  MemoFCFront->PutText(std::move(front));
 }
 
 void TFormNewSet::FlashCardPopupPopup() {

@@ -66,10 +66,25 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   bool ReadOnly() const override { return read_only_; }
   void SetReadOnly(bool read_only) override;
   std::string Text() const override { return text_; }
+  // The text where the box keeps it, without a copy; valid until it changes.
+  std::string_view TextView() const { return text_; }
   // Changes only the part that differs, as one step the user can undo, so the
   // caret and the view stay where the text did not change. Emptying the box,
-  // and any text put into a read-only box, leaves no undo history.
+  // and any text put into a read-only box, leaves no undo history. A text that
+  // cannot be shown for lack of memory throws std::bad_alloc and leaves the
+  // box as it was.
   void SetText(std::string_view text) override;
+  // The same, keeping the bytes of `text` instead of a copy of them.
+  void TakeText(std::string text) override;
+
+  // A text made ready to go into the box: its rows laid out, what screen
+  // readers hear of it, the room its undo step takes. Making one may fail for
+  // lack of memory and changes nothing; putting it in cannot fail, so a window
+  // that fills two boxes prepares both before it changes either. Valid until
+  // the box changes otherwise.
+  class Prepared;
+  Prepared PrepareText(std::string text);
+  void PutText(Prepared prepared);
   int SelStart() const override;
   void SetSelStart(int position) override;
 
@@ -140,7 +155,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   using Kind = EditHistory::Kind;
 
   // --- The text and its edits (cardtextbox.cpp) ---
-  void Replace(std::size_t at, std::size_t removed, std::string_view inserted);
+  void Replace(std::size_t at, std::string_view removed, std::string_view inserted);
   // Undoes or redoes the edit, which then holds what undoes that.
   void Swap(TextEdit& edit);
   // After every change of the text: the layout, the scroll bar and screen
@@ -159,6 +174,10 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   std::optional<std::string> Admit(QStringView text, Entry entry) const;
   bool InsertFromMime(const QMimeData& data);
   std::string Slice(std::size_t from, std::size_t to) const;
+  // The width the rows of `text` will have once the scroll bar has come or
+  // gone for it, as FitScrollBar decides, so that the rows laid out ahead
+  // need no second layout when it does.
+  std::int32_t RowWidthFor(std::string_view text) const;
 
   // --- Keys (cardtextbox_keys.cpp) ---
   void Type(char byte, char typed, QKeyEvent& event);
@@ -255,6 +274,22 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   QBasicTimer autoscroll_;
   QBasicTimer triple_click_;
   QPoint double_click_at_;
+};
+
+class CardTextBox::Prepared {
+ private:
+  friend class CardTextBox;
+  std::string text;
+  // The part that differs: `removed` bytes of the old text at `at`, now
+  // `inserted` bytes of the new one.
+  std::size_t at = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+  bool unchanged = false;
+  BoxLayout layout;
+  QString gone;
+  QString heard;
+  EditStep step;
 };
 
 }  // namespace mnemora

@@ -123,10 +123,11 @@ void CardTextBox::UpdateMetrics() {
   LayOutAll();
 }
 
-// An empty box needs no widths: boxes are made empty, and their fonts set after.
+// An empty box needs no widths: boxes are made empty, and their fonts set
+// after. `shown` is the new part of the text, before or after it goes in.
 bool CardTextBox::Measure(std::string_view shown) {
   const bool marks = !marks_measured_ && HasLoneBreak(shown);
-  if ((measured_ || text_.empty()) && !marks) return false;
+  if ((measured_ || shown.empty()) && !marks) return false;
   const FontWidths& widths = WidthsOf(draw_font_, marks);
   layout_.SetMetrics(widths.metrics);
   measured_ = true;
