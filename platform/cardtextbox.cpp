@@ -351,18 +351,23 @@ std::unique_ptr<QMimeData> CardTextBox::MimeOfSelection() const {
 
 void CardTextBox::keyPressEvent(QKeyEvent* event) {
   event->accept();
+  const char* action = KeyAction(*event);
   VirtualKey key = VirtualKeyOf(*event);
   bool own_handling = true;
   if (key != 0 && OnKeyDown) {
     // A handler that failed has had its say: the key does nothing more, but
     // its character still arrives, as the keystroke's second message would.
     own_handling =
-        Guard([&] { OnKeyDown(*this, key, ShiftStateOf(event->modifiers())); }) && key != 0;
+        Guard(action, [&] { OnKeyDown(*this, key, ShiftStateOf(event->modifiers())); }) && key != 0;
   }
   const TypedChar typed = TypedCharOf(*event);
   switch (typed.kind) {
     case TypedChar::Kind::None:
-      if (own_handling && !HandleKey(*event)) event->ignore();
+      if (own_handling) {
+        Guard(action, [&] {
+          if (!HandleKey(*event)) event->ignore();
+        });
+      }
       break;
     case TypedChar::Kind::Unstorable:
       QApplication::beep();
@@ -371,8 +376,8 @@ void CardTextBox::keyPressEvent(QKeyEvent* event) {
       // Raised even after a swallowed key down: the character is a keystroke's
       // second message, and the windows' key-press handlers count on seeing it.
       char byte = typed.byte;
-      if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
-      if (byte != 0) Type(byte, typed.byte, *event);
+      if (OnKeyPress && !Guard(action, [&] { OnKeyPress(*this, byte); })) byte = 0;
+      if (byte != 0) Guard(action, [&] { Type(byte, typed.byte, *event); });
       break;
     }
   }
@@ -396,7 +401,8 @@ void CardTextBox::Type(char byte, char typed, QKeyEvent& event) {
 void CardTextBox::keyReleaseEvent(QKeyEvent* event) {
   VirtualKey key = VirtualKeyOf(*event);
   if (!event->isAutoRepeat() && key != 0 && OnKeyUp) {
-    if (!Guard([&] { OnKeyUp(*this, key, ShiftStateOf(event->modifiers())); })) key = 0;
+    const char* action = KeyAction(*event);
+    if (!Guard(action, [&] { OnKeyUp(*this, key, ShiftStateOf(event->modifiers())); })) key = 0;
     if (key == 0) {
       event->accept();
       return;
@@ -417,7 +423,7 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) {
     if (std::optional<std::string> typed = Admit(event->commitString(), Entry::Typed)) {
       for (char byte : *typed) {
-        if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
+        if (OnKeyPress && !Guard(kTypeAction, [&] { OnKeyPress(*this, byte); })) byte = 0;
         if (byte != 0) bytes += BytesOfTyped(byte);
       }
     }
@@ -473,31 +479,33 @@ void CardTextBox::contextMenuEvent(QContextMenuEvent* event) {
 QMenu* CardTextBox::ContextMenu() {
   auto* menu = new QMenu(this);
   const auto add = [&](const char* name, const QString& caption, QKeySequence::StandardKey keys,
-                       bool enabled, auto command) {
+                       bool enabled, auto command, const char* words) {
     QString text = caption;
     const QKeySequence shortcut(keys);
     if (!shortcut.isEmpty()) text += u'\t' + shortcut.toString(QKeySequence::NativeText);
     QAction* action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(enabled);
-    Connect(action, &QAction::triggered, this, command);
+    Connect(action, &QAction::triggered, this, command, words);
   };
   const bool selected = HasSelection();
   if (!read_only_) {
-    add("edit-undo", tr("&Undo"), QKeySequence::Undo, CanUndo(), &CardTextBox::Undo);
-    add("edit-redo", tr("&Redo"), QKeySequence::Redo, CanRedo(), &CardTextBox::Redo);
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, CanUndo(), &CardTextBox::Undo, kUndoAction);
+    add("edit-redo", tr("&Redo"), QKeySequence::Redo, CanRedo(), &CardTextBox::Redo, kRedoAction);
     menu->addSeparator();
-    add("edit-cut", tr("Cu&t"), QKeySequence::Cut, selected, &CardTextBox::Cut);
+    add("edit-cut", tr("Cu&t"), QKeySequence::Cut, selected, &CardTextBox::Cut, kCutAction);
   }
-  add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, &CardTextBox::Copy);
+  add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, &CardTextBox::Copy, kCopyAction);
   if (!read_only_) {
-    add("edit-paste", tr("&Paste"), QKeySequence::Paste, CanPaste(), &CardTextBox::Paste);
-    add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, selected,
-        [](CardTextBox* box) { box->ReplaceSelection({}, Kind::Other); });
+    add("edit-paste", tr("&Paste"), QKeySequence::Paste, CanPaste(), &CardTextBox::Paste,
+        kPasteAction);
+    add(
+        "edit-delete", tr("Delete"), QKeySequence::UnknownKey, selected,
+        [](CardTextBox* box) { box->ReplaceSelection({}, Kind::Other); }, kDeleteAction);
   }
   menu->addSeparator();
   add("select-all", tr("Select All"), QKeySequence::SelectAll, !text_.empty(),
-      &CardTextBox::SelectAll);
+      &CardTextBox::SelectAll, kSelectAction);
   return menu;
 }
 

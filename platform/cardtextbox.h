@@ -18,6 +18,7 @@
 #include "platform/boxlayout.h"
 #include "platform/edithistory.h"
 
+class QKeyEvent;
 class QMenu;
 class QMimeData;
 
@@ -60,6 +61,11 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   // Backspace, 1 to 26 for Ctrl+A to Ctrl+Z.
   std::function<void(CardTextBox& sender, char& key)> OnKeyPress;
   std::function<void(CardTextBox& sender, VirtualKey& key, ShiftState shift)> OnKeyUp;
+
+  // What Enter without Shift does in this box, for the window's key handlers,
+  // in the words that complete "Not enough memory to" ("add this card"): the
+  // error box names it when memory runs out. Without it, Enter starts a line.
+  void SetEnterAction(const char* action) { enter_action_ = action; }
 
   int Tag() const override { return tag_; }
   void SetTag(int tag) override { tag_ = tag; }
@@ -179,7 +185,25 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   // need no second layout when it does.
   std::int32_t RowWidthFor(std::string_view text) const;
 
+  // What the box's own commands are called in the error box when memory runs
+  // out on them: "Not enough memory to paste this text".
+  static constexpr char kTypeAction[] = "type this character";
+  static constexpr char kNewLineAction[] = "start a new line";
+  static constexpr char kAccentAction[] = "change this letter";
+  static constexpr char kPasteAction[] = "paste this text";
+  static constexpr char kCutAction[] = "cut this text";
+  static constexpr char kCopyAction[] = "copy this text";
+  static constexpr char kDeleteAction[] = "delete this text";
+  static constexpr char kUndoAction[] = "undo";
+  static constexpr char kRedoAction[] = "redo";
+  static constexpr char kSelectAction[] = "select this text";
+  static constexpr char kDragAction[] = "drag this text";
+  static constexpr char kDropAction[] = "drop this text";
+  static constexpr char kInsertAction[] = "insert this text";
+
   // --- Keys (cardtextbox_keys.cpp) ---
+  // What the key does, for the error box when memory runs out on the way.
+  const char* KeyAction(const QKeyEvent& event) const;
   void Type(char byte, char typed, QKeyEvent& event);
   // The box's own handling of a key that types nothing: moves, selections,
   // deletions, the clipboard and undo; false when it is not one of those.
@@ -232,6 +256,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   void PublishSelection() const;
   void ExtendSelection(const QPoint& point);
   void StartDrag();
+  void Drop(QDropEvent& event);
   std::unique_ptr<QMimeData> MimeOfSelection() const;
   void ScrollWhileSelecting();
   QMenu* ContextMenu();
@@ -249,6 +274,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   EditHistory history_;
   bool read_only_ = false;
   int tag_ = 0;
+  const char* enter_action_ = nullptr;
 
   BoxLayout layout_;
   // How many times the whole text was laid out, so that an edit can tell.

@@ -1,4 +1,5 @@
 #include "cards/flashcard.h"
+#include "cards/pages.h"
 #include "cards/trim.h"
 #include "study/session.h"
 
@@ -37,8 +38,8 @@ void StudySession::MemoFCKeyDown(Side sender, VirtualKey& key, ShiftState shift)
   // Both sides are copied for the small boxes before anything changes: a card
   // too large for the memory left is not judged, and the score, the prompt
   // and the small boxes stay as they were.
-  std::string front(card.Front);
-  std::string back(card.Back);
+  std::string front = CopyOfBytes(card.Front);
+  std::string back = CopyOfBytes(card.Back);
   view_.SmallFCFront().TakeText(std::move(front));
   view_.SmallFCBack().TakeText(std::move(back));
   Score(sender, right, card);
