@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <new>
 
+// Every form of operator new and delete that allocates plain blocks is
+// replaced, so that no block goes out through one and back through another.
+// (Under AddressSanitizer the blocks are still its own, by way of malloc.)
 namespace {
 
 // The program's windows run on one thread, and so do the tests.
 std::size_t refused_from = SIZE_MAX;
 int refused = 0;
 
-}  // namespace
-
-void* operator new(std::size_t size) {
+void* Allocate(std::size_t size) {
   if (size >= refused_from) {
     ++refused;
     throw std::bad_alloc();
@@ -21,9 +22,31 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
-void operator delete(void* block) noexcept { std::free(block); }
+void* AllocateOrNull(std::size_t size) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(size);
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace mnemora::testing {
 
