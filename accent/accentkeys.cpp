@@ -1,6 +1,7 @@
 #include "accent/accentkeys.h"
 
 #include <string>
+#include <utility>
 
 #include "accent/accenttable.h"
 
@@ -19,7 +20,7 @@ void AccentKeyDown(CardBox& box, VirtualKey& key, ShiftState shift) {
   if (caret <= 0 || caret > static_cast<int>(text.size())) return;
   if (text[caret - 1] != last) return;
   text[caret - 1] = next;
-  box.SetText(text);
+  box.TakeText(std::move(text));
   box.SetSelStart(caret);
   box.SetTag(static_cast<signed char>(next));
   key = 0;

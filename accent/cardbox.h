@@ -17,6 +17,10 @@ class CardBox {
   virtual void SetReadOnly(bool read_only) = 0;
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
+  // The same for a text the caller lets go of: a box that can keeps its bytes
+  // where they are instead of copying them, which for a card of a gigabyte is
+  // a gigabyte of memory and a second or more.
+  virtual void TakeText(std::string text) { SetText(text); }
   void Clear() { SetText({}); }
   // The caret as a byte offset into Text(); setting it selects nothing.
   virtual int SelStart() const = 0;

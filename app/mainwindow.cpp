@@ -132,9 +132,12 @@ void TFormMain::BuildBanner() {
                     1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
   ButtonAbout = AddToolButton("ButtonAbout", QStringLiteral("About"),
                               QStringLiteral("About Mnemora"), 5, QKeySequence(Qt::Key_F1));
-  Connect(ButtonNew, &QToolButton::clicked, this, &TFormMain::ButtonNewClick);
-  Connect(ButtonStudy, &QToolButton::clicked, this, &TFormMain::ButtonStudyClick);
-  Connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
+  Connect(ButtonNew, &QToolButton::clicked, this, &TFormMain::ButtonNewClick,
+          "open an editor window");
+  Connect(ButtonStudy, &QToolButton::clicked, this, &TFormMain::ButtonStudyClick,
+          "open a study window");
+  Connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick,
+          "show the About box");
 }
 
 QToolButton* TFormMain::AddToolButton(const char* name, const QString& caption, const QString& hint,

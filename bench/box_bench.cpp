@@ -14,7 +14,10 @@
 #include <chrono>
 #include <ctime>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
+
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -192,6 +195,52 @@ BENCHMARK(BM_SelectLongCard)
       b->Unit(benchmark::kMillisecond)->UseManualTime();
     })
     ->ArgNames({"bytes", "kind", "cards", "list"});
+
+// A card of one line of 1 MB, 10 MB or 100 MB selected in the editor, until
+// both boxes are painted: its sides go into the boxes as they are, laid out
+// whole. Before each round the boxes hold a short card. Beside it, a copy of
+// the card's bytes into fresh memory, which the select should take about as
+// long as.
+void HugeSizes(benchmark::internal::Benchmark* b) {
+  for (int kind : {kUnbroken, kWords}) {
+    for (int size : {1'000'000, 10'000'000, 100'000'000}) b->Args({size, kind});
+  }
+  b->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void BM_SelectHugeCard(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const std::string side = LongText(size - 8, static_cast<Kind>(state.range(1)));
+  Editor editor(1, "huge -=- " + side, false);
+  CardTextBox& back = Box(editor.Form(), "MemoFCBack");
+  for (auto _ : state) {
+    editor.Select(editor.LongRow() + 1);
+    Settle();
+    Timed(state, [&] { editor.Select(editor.LongRow()); });
+  }
+  if (back.TextView() != side) state.SkipWithError("the back box lost bytes");
+  PerRound(state);
+}
+BENCHMARK(BM_SelectHugeCard)->Apply(HugeSizes)->ArgNames({"bytes", "kind"});
+
+// The copy as a program's first copy of the bytes is: into memory fresh from
+// the system, whose every page is touched for the first time.
+void BM_CopyHugeCard(benchmark::State& state) {
+  const std::string line = "huge -=- " + LongText(static_cast<std::size_t>(state.range(0)) - 8,
+                                                  static_cast<Kind>(state.range(1)));
+  for (auto _ : state) {
+    void* fresh = nullptr;
+    Timed(state, [&] {
+      fresh =
+          ::mmap(nullptr, line.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (fresh != MAP_FAILED) std::memcpy(fresh, line.data(), line.size());
+    });
+    if (fresh == MAP_FAILED) state.SkipWithError("no memory");
+    if (fresh != MAP_FAILED) ::munmap(fresh, line.size());
+  }
+  PerRound(state);
+}
+BENCHMARK(BM_CopyHugeCard)->Apply(HugeSizes)->ArgNames({"bytes", "kind"});
 
 // Ctrl+V of a long text into the back box, then Enter there adds the card:
 // the clipboard's text is filtered and put in, then read out again for the

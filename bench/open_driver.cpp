@@ -5,6 +5,8 @@
 //   open_driver make <cards> <path>   writes a realistic set of that many cards
 //   open_driver make-line <bytes> <path>
 //                                     writes a set of one card line, that many bytes long
+//   open_driver make-unbroken-line <bytes> <path>
+//                                     the same, its back one run without a blank
 //   open_driver make-size <bytes> <path>
 //                                     writes realistic cards of that many bytes
 //   open_driver read <path>           reads the file into a freshly allocated buffer
@@ -57,16 +59,19 @@ int main(int argc, char** argv) {
     mnemora::testing::WriteBytes(argv[3], mnemora::bench::RealisticSetFile(std::atoi(argv[2])));
     return 0;
   }
-  if ((mode == "make-line" || mode == "make-size") && argc == 4) {
+  if ((mode == "make-line" || mode == "make-unbroken-line" || mode == "make-size") && argc == 4) {
+    using mnemora::bench::LongText;
     const auto bytes = static_cast<std::size_t>(std::atoll(argv[2]));
-    mnemora::testing::WriteBytes(argv[3], mode == "make-line"
-                                              ? mnemora::bench::OneLineSetFile(bytes)
-                                              : mnemora::bench::SetFileOfSize(bytes));
+    mnemora::testing::WriteBytes(
+        argv[3], mode == "make-size"
+                     ? mnemora::bench::SetFileOfSize(bytes)
+                     : mnemora::bench::OneLineSetFile(
+                           bytes, mode == "make-line" ? LongText::Words : LongText::Unbroken));
     return 0;
   }
   if (mode == "read" && argc == 3) return mnemora::bench::Read(argv[2]);
   std::fprintf(stderr,
-               "usage: open_driver make <cards> <path> | make-line|make-size <bytes> <path> | "
-               "read <path>\n");
+               "usage: open_driver make <cards> <path> | "
+               "make-line|make-unbroken-line|make-size <bytes> <path> | read <path>\n");
   return 2;
 }

@@ -345,3 +345,46 @@ for action in TypeInBox CtrlUpInBox ScrollStep RepaintBox StudyJudge StudyStart;
       "$action/bytes:1048576/kind:1" "$action/bytes:1024/kind:1") / x$(box_growth \
       "$action/bytes:1048576/kind:2" "$action/bytes:1024/kind:2") for 1024x" "" "" ""
 done
+
+# --- A card of one line of 1 MB / 10 MB / 100 MB selected in the editor ---
+# Until both boxes are painted (box_bench), beside a copy of the card's bytes
+# into memory fresh from the system; then the 100 MB card in a fresh process,
+# as a user selects it once, with and without a screen reader listening (on a
+# virtual X server with the accessibility bus up and Qt's bridge always on),
+# with its peak memory beside the open's.
+echo
+echo "== A card of one line selected in the editor (medians)"
+row "Measure" "Figure" "Growth" "Goal" ""
+huge_kinds=(unbroken words)
+for kind in 0 1; do
+  selects="" copies="" ratios=""
+  for bytes in 1000000 10000000 100000000; do
+    selects="${selects:+$selects / }$(box "SelectHugeCard/bytes:$bytes/kind:$kind")"
+    copies="${copies:+$copies / }$(box "CopyHugeCard/bytes:$bytes/kind:$kind")"
+    ratios="${ratios:+$ratios / }x$(ratio "$(box "SelectHugeCard/bytes:$bytes/kind:$kind")" \
+      "$(box "CopyHugeCard/bytes:$bytes/kind:$kind")")"
+  done
+  row "Select 1 / 10 / 100 MB, ${huge_kinds[$kind]} (the copy's)" "$selects ms ($copies)" \
+    "$ratios" "< 1000 ms at 100 MB" \
+    "$(met "$(box "SelectHugeCard/bytes:100000000/kind:$kind")" "<" 1000)"
+done
+huge="$work/line.100000000.qcd"
+# with_screen_reader <command...>
+with_screen_reader() {
+  dbus-run-session -- sh -c 'dbus-send --session --print-reply --dest=org.a11y.Bus \
+    /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null &&
+    exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 xvfb-run -a "$@"' sh "$@"
+}
+for _ in $(seq "$rounds"); do
+  "$bench/window_driver" editor-select "$huge" >>"$work/select_huge"
+  with_screen_reader "$bench/window_driver" editor-select "$huge" >>"$work/select_huge_reader" \
+    2>/dev/null
+done
+peak_select=$(memory "$bench/window_driver" editor-select "$huge")
+peak_reader=$(with_screen_reader /usr/bin/time -v "$bench/window_driver" editor-select "$huge" \
+  2>&1 >/dev/null | awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}')
+row "Select 100 MB, fresh process, alone / screen reader" \
+  "$(step select_huge select) / $(step select_huge_reader select) ms" "" "< 1000 ms" \
+  "$(met "$(largest "$(step select_huge select)" "$(step select_huge_reader select)")" "<" 1000)"
+row "  peak memory, alone / screen reader (open, edit, save: $(step memory_line.100000000 editor) MB)" \
+  "$peak_select / $peak_reader MB" "" "" ""

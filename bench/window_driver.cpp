@@ -8,6 +8,15 @@
 //   ... <path> once               the same without the second open, whose set
 //                                 and the one it replaces are both held for a
 //                                 moment: the peak memory of one set
+//   window_driver editor-select <path> [screen-reader]
+//                                 an editor window opens the set and shows it,
+//                                 then a click on its first card copies that
+//                                 card into the boxes, until they are painted
+//   window_driver study-show <path> [screen-reader]
+//                                 a study window opens the set, Start shows the
+//                                 first card's back, and Enter on an empty answer
+//                                 shows the whole card in the small boxes
+//   ... screen-reader             the same while a screen reader listens
 //   window_driver startup         the program's start-up, up to its main window
 //                                 shown and the event loop idle
 //   window_driver bare            the same for a bare Qt program with an empty
@@ -23,8 +32,11 @@
 #include <time.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +47,7 @@
 #include "app/mainwindow.h"
 #include "bench/editor_sets.h"
 #include "platform/application.h"
+#include "platform/cardtextbox.h"
 #include "platform/pictures.h"
 #include "study/studywindow.h"
 
@@ -87,6 +100,67 @@ int Editor(const char* path, bool again) {
   form.ButtonSaveSetClick();
   steps.Report("save");
   std::printf("cards %d\n", ModelOf(form).Count());
+  return 0;
+}
+
+// Read as a screen reader counts them, without a copy of the text: a line
+// break is one character.
+int BoxCharacters(const QWidget& form, const char* box) {
+  QAccessibleInterface* text =
+      QAccessible::queryAccessibleInterface(form.findChild<CardTextBox*>(QString::fromLatin1(box)));
+  return text->textInterface()->characterCount();
+}
+
+// What the user does: a click on the list's first row.
+void ClickFirstRow(QWidget& list) {
+  const QPointF at(10, 6);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, list.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+    QApplication::sendEvent(&list, &click);
+  }
+}
+
+int EditorSelect(const char* path) {
+  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  Settle();
+  Steps steps;
+  form.ButtonLoadSetClick();
+  steps.Report("open");
+  Settle();
+  steps.Report("shown");
+  ClickFirstRow(*ListOf(form).viewport());
+  Settle();
+  steps.Report("select");
+  std::printf("front_characters %d\nback_characters %d\n", BoxCharacters(form, "MemoFCFront"),
+              BoxCharacters(form, "MemoFCBack"));
+  return 0;
+}
+
+int StudyShow(const char* path) {
+  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
+  TFormStudySet form(nullptr);
+  form.show();
+  Settle();
+  Steps steps;
+  form.ButtonLoadSetClick();
+  Settle();
+  steps.Report("open");
+  form.findChild<QWidget*>(QStringLiteral("ButtonStart"))->setFocus();
+  form.ButtonStartClick();
+  Settle();
+  steps.Report("start");
+  auto* answer = form.findChild<CardTextBox*>(QStringLiteral("MemoFCFront"));
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(answer, &enter);
+  }
+  Settle();
+  steps.Report("judge");
+  std::printf("prompt_characters %d\nsmall_characters %d\n", BoxCharacters(form, "MemoFCBack"),
+              BoxCharacters(form, "SmallFCFront") + BoxCharacters(form, "SmallFCBack"));
   return 0;
 }
 
@@ -200,12 +274,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return mnemora::bench::Memory(argv[2], std::atoi(argv[3]), mode[0] == 's');
   }
+  const bool select = std::strcmp(mode, "editor-select") == 0;
+  if ((select || std::strcmp(mode, "study-show") == 0) &&
+      (argc == 3 || (argc == 4 && std::strcmp(argv[3], "screen-reader") == 0))) {
+    QApplication app(argc, argv);
+    if (argc == 4) QAccessible::setActive(true);
+    return select ? mnemora::bench::EditorSelect(argv[2]) : mnemora::bench::StudyShow(argv[2]);
+  }
   const bool editor = std::strcmp(mode, "editor") == 0;
   const bool once = argc == 4 && std::strcmp(argv[3], "once") == 0;
   if ((!editor && std::strcmp(mode, "study") != 0) || (argc != 3 && !once)) {
     std::fprintf(stderr,
-                 "usage: %s editor|study <path> [once] | editor-memory|study-memory <path> "
-                 "<windows> | startup | bare\n",
+                 "usage: %s editor|study <path> [once] | editor-select|study-show <path> "
+                 "[screen-reader] | editor-memory|study-memory <path> <windows> | startup | "
+                 "bare\n",
                  argv[0]);
     return 2;
   }

@@ -114,6 +114,21 @@ void* AllocatePages(std::size_t size) {
   return block;
 }
 
+// The string's block comes from malloc, which maps a block this large on its
+// own; only the part of it that huge pages can back is marked.
+std::string CopyOfBytes(std::string_view bytes) {
+  std::string copy;
+  copy.reserve(bytes.size());
+  if (Mapped(bytes.size() / 2)) {
+    const auto start = reinterpret_cast<std::uintptr_t>(copy.data());
+    const std::uintptr_t first = RoundUp(start, kHugePage);
+    const std::uintptr_t end = (start + copy.capacity()) / kHugePage * kHugePage;
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  }
+  copy.append(bytes);
+  return copy;
+}
+
 std::size_t KeptPageBytes() noexcept { return cache.Kept(); }
 
 void ReleaseKeptPages() noexcept { cache.Release(); }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace mnemora {
@@ -56,6 +58,12 @@ class PageBlock {
   char* data_ = nullptr;
   std::size_t size_ = 0;
 };
+
+// A copy of the bytes in a string of its own. A large one asks for its memory
+// to be backed by huge pages before the copy first touches it: a card of a
+// gigabyte copied into 4 KiB pages took three seconds here, nearly all of it
+// in the first touch of each page.
+std::string CopyOfBytes(std::string_view bytes);
 
 // For containers that grow to millions of entries (the lines of a set).
 template <class T>

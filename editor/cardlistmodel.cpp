@@ -1,6 +1,7 @@
 #include "editor/cardlistmodel.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -44,10 +45,17 @@ void CardListModel::Delete(int row) {
   if (lines_.Count() - Count() > std::max(Count(), kDeletedAllowance)) DropDeletedLines();
 }
 
+// Only a saving of memory: without the memory for the live lines' copy the
+// deleted ones stay until a later delete finds it, and the delete that asked
+// is done all the same.
 void CardListModel::DropDeletedLines() {
   LineList live;
-  live.Reserve(Count());
-  for (const int line : rows_) live.Add(lines_.Text(line));
+  try {
+    live.Reserve(Count());
+    for (const int line : rows_) live.Add(lines_.Text(line));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   lines_ = std::move(live);
   firsts_ = {};
   std::iota(rows_.begin(), rows_.end(), 0);

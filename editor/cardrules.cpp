@@ -1,5 +1,7 @@
 #include "editor/cardrules.h"
 
+#include "cards/pages.h"
+
 namespace mnemora {
 namespace {
 
@@ -22,9 +24,9 @@ CardSides SplitCardLineForEditing(std::string_view line) {
   // without a mark it starts at the line's fourth byte.
   const std::size_t mark = line.find(kBackMark);
   const std::size_t back_start = (mark == std::string_view::npos ? 0 : mark + 1) + 3;
-  if (back_start < line.size()) sides.back = line.substr(back_start);
+  if (back_start < line.size()) sides.back = CopyOfBytes(line.substr(back_start));
   const std::size_t separator = line.find(kSeparator);
-  sides.front = line.substr(0, separator);
+  sides.front = CopyOfBytes(line.substr(0, separator));
   return sides;
 }
 

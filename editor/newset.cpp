@@ -35,6 +35,12 @@ constexpr QRect kDownPlace(375, 208, 65, 19);
 constexpr int kPanelHeight = 31;
 
 const QColor kBackBoxColour(253, 237, 219);
+
+// What the list's commands are called in the error box when memory runs out:
+// "Not enough memory to add this card".
+constexpr char kAddCard[] = "add this card";
+constexpr char kDeleteCard[] = "delete this card";
+constexpr char kMoveCard[] = "move this card";
 const QColor kHintTextColour(63, 63, 63);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const char* text,
@@ -99,9 +105,10 @@ void TFormNewSet::BuildCardControls() {
   MemoFCBack->OnKeyDown = std::bind_front(&TFormNewSet::MemoFCBackKeyDown, this);
   MemoFCBack->OnKeyPress = std::bind_front(&TFormNewSet::MemoFCBackKeyPress, this);
   MemoFCBack->OnKeyUp = std::bind_front(&TFormNewSet::MemoFCBackKeyUp, this);
+  MemoFCBack->SetEnterAction(kAddCard);
 
   ButtonAdd = MakeButton(this, "ButtonAdd", QRect(16, 208, 75, 25), "Add to Set", "");
-  Connect(ButtonAdd, &QPushButton::clicked, this, &TFormNewSet::ButtonAddClick);
+  Connect(ButtonAdd, &QPushButton::clicked, this, &TFormNewSet::ButtonAddClick, kAddCard);
 
   LblKeys = MakeHintLabel(
       this, "LblKeys", QRect(16, 240, 297, 13),
@@ -116,15 +123,16 @@ void TFormNewSet::BuildList() {
   FlashCardListBox->setModel(cards_);
   // The list has neither label nor hint; a screen reader still has to call it something.
   FlashCardListBox->setAccessibleName(QStringLiteral("Cards of the set"));
-  Connect(FlashCardListBox, &CardListView::LineChosen, this, &TFormNewSet::FlashCardListBoxClick);
+  Connect(FlashCardListBox, &CardListView::LineChosen, this, &TFormNewSet::FlashCardListBoxClick,
+          "show this card");
 
   ButtonDelete = MakeButton(this, "ButtonDelete", QRect(192, 208, 89, 19), "Delete Card (s)",
                             "Delete current flashcard");
   ButtonUp = MakeButton(this, "ButtonUp", kUpPlace, "Move up", "Move flashcard up");
   ButtonDown = MakeButton(this, "ButtonDown", kDownPlace, "Move down", "");
-  Connect(ButtonDelete, &QPushButton::clicked, this, &TFormNewSet::ButtonDeleteClick);
-  Connect(ButtonUp, &QPushButton::clicked, this, &TFormNewSet::ButtonUpClick);
-  Connect(ButtonDown, &QPushButton::clicked, this, &TFormNewSet::ButtonDownClick);
+  Connect(ButtonDelete, &QPushButton::clicked, this, &TFormNewSet::ButtonDeleteClick, kDeleteCard);
+  Connect(ButtonUp, &QPushButton::clicked, this, &TFormNewSet::ButtonUpClick, kMoveCard);
+  Connect(ButtonDown, &QPushButton::clicked, this, &TFormNewSet::ButtonDownClick, kMoveCard);
 
   FlashCardPopup = new QMenu(this);
   FlashCardPopup->setObjectName(QStringLiteral("FlashCardPopup"));
@@ -142,17 +150,17 @@ void TFormNewSet::BuildList() {
   N1 = FlashCardPopup->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
   Delete1 = add("Delete1", "Delete", QKeySequence(Qt::Key_Delete));
-  Connect(MoveUp1, &QAction::triggered, this, &TFormNewSet::ButtonUpClick);
-  Connect(MoveDown1, &QAction::triggered, this, &TFormNewSet::ButtonDownClick);
-  Connect(Delete1, &QAction::triggered, this, &TFormNewSet::ButtonDeleteClick);
+  Connect(MoveUp1, &QAction::triggered, this, &TFormNewSet::ButtonUpClick, kMoveCard);
+  Connect(MoveDown1, &QAction::triggered, this, &TFormNewSet::ButtonDownClick, kMoveCard);
+  Connect(Delete1, &QAction::triggered, this, &TFormNewSet::ButtonDeleteClick, kDeleteCard);
 
   FlashCardListBox->setContextMenuPolicy(Qt::CustomContextMenu);
   Connect(FlashCardListBox, &QWidget::customContextMenuRequested, this,
-          &TFormNewSet::ShowFlashCardPopup);
+          &TFormNewSet::ShowFlashCardPopup, "open the list's menu");
   // The items' state also guards their shortcuts, so it follows the selection
   // and not only the last time the menu opened.
   Connect(FlashCardListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &TFormNewSet::FlashCardPopupPopup);
+          &TFormNewSet::FlashCardPopupPopup, "select this card");
   FlashCardPopupPopup();
 }
 
@@ -173,10 +181,14 @@ void TFormNewSet::BuildFilePanel() {
                                  PictureId::SaveSet, QKeySequence(Qt::CTRL | Qt::Key_S));
   btnSaveAs = AddSpeedButton("btnSaveAs", 80, QStringLiteral("Save Set As..."),
                              PictureId::SaveSetAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  Connect(ButtonNew, &QToolButton::clicked, this, &TFormNewSet::ButtonNewClick);
-  Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormNewSet::ButtonLoadSetClick);
-  Connect(ButtonSaveSet, &QToolButton::clicked, this, &TFormNewSet::ButtonSaveSetClick);
-  Connect(btnSaveAs, &QToolButton::clicked, this, &TFormNewSet::btnSaveAsClick);
+  // Opens and saves name their file when memory runs out (see NamingTheFileIfMemoryRunsOut);
+  // these name the rest: the prompt to save first, the dialogs, emptying the window.
+  Connect(ButtonNew, &QToolButton::clicked, this, &TFormNewSet::ButtonNewClick, "start a new set");
+  Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormNewSet::ButtonLoadSetClick,
+          "open a set");
+  Connect(ButtonSaveSet, &QToolButton::clicked, this, &TFormNewSet::ButtonSaveSetClick,
+          "save the set");
+  Connect(btnSaveAs, &QToolButton::clicked, this, &TFormNewSet::btnSaveAsClick, "save the set");
 }
 
 // Speed buttons: a picture, a hint and a key, and never the keyboard focus.
@@ -221,8 +233,10 @@ void TFormNewSet::SetModified(bool modified) {
 
 void TFormNewSet::ButtonAddClick() {
   MemoFCFront->setFocus();
-  const std::string front = MemoFCFront->Text();
-  const std::string back = MemoFCBack->Text();
+  // Read where the boxes keep them: sides of a gigabyte are not copied twice
+  // on their way into the card line.
+  const std::string_view front = MemoFCFront->TextView();
+  const std::string_view back = MemoFCBack->TextView();
   if (TrimText(front).empty() || TrimText(back).empty()) {
     ShowMessage(this, QStringLiteral("Please enter text on both sides of the flashcard"));
     return;
@@ -262,9 +276,14 @@ void TFormNewSet::ButtonDownClick() {
 void TFormNewSet::FlashCardListBoxClick() {
   const int row = FlashCardListBox->SelectedRow();
   if (row < 0) return;
-  const CardSides sides = SplitCardLineForEditing(cards_->Line(row));
-  MemoFCBack->SetText(sides.back);
-  MemoFCFront->SetText(sides.front);
+  CardSides sides = SplitCardLineForEditing(cards_->Line(row));
+  // Both boxes are made ready before either changes, so that a card too large
+  // for the memory left leaves both as they were; each takes its side's bytes
+  // as they are.
+  CardTextBox::Prepared back = MemoFCBack->PrepareText(std::move(sides.back));
+  CardTextBox::Prepared front = MemoFCFront->PrepareText(std::move(sides.front));
+  MemoFCBack->PutText(std::move(back));
+  MemoFCFront->PutText(std::move(front));
 }
 
 void TFormNewSet::FlashCardPopupPopup() {
@@ -307,7 +326,7 @@ void TFormNewSet::MemoFCBackKeyUp(CardTextBox&, VirtualKey& key, ShiftState) {
 void TFormNewSet::closeEvent(QCloseEvent* event) {
   // A save that fails in the prompt has been reported and keeps the window.
   bool can_close = true;
-  event->setAccepted(Guard([&] { FormCloseQuery(can_close); }) && can_close);
+  event->setAccepted(Guard("close this window", [&] { FormCloseQuery(can_close); }) && can_close);
 }
 
 // Closing frees the window and its cards. Qt decides that before the close.

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <exception>
+#include <new>
 
 #include "cards/setfile.h"
 #include "platform/dialogs.h"
@@ -21,14 +22,36 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   }
 }
 
+namespace {
+
+// The box needs a little memory of its own. Without it the program goes on
+// without the message rather than end.
+template <class Message>
+void ShowErrorBoxIfItCan(Message&& message) noexcept {
+  try {
+    ShowErrorBox(message());
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 void ReportCurrentException() {
   try {
     throw;
+  } catch (const std::bad_alloc&) {
+    // Wherever no handler named what it was doing.
+    ReportOutOfMemory("do this");
   } catch (const std::exception& e) {
-    ShowErrorBox(QString::fromUtf8(e.what()));
+    ShowErrorBoxIfItCan([&] { return QString::fromUtf8(e.what()); });
   } catch (...) {
-    ShowErrorBox(QStringLiteral("Unknown error"));
+    ShowErrorBoxIfItCan([] { return QStringLiteral("Unknown error"); });
   }
+}
+
+void ReportOutOfMemory(const char* action) noexcept {
+  ShowErrorBoxIfItCan(
+      [action] { return QStringLiteral("Not enough memory to ") + QString::fromLatin1(action); });
 }
 
 }  // namespace mnemora

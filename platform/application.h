@@ -15,6 +15,9 @@ class Application : public QApplication {
 };
 
 // Shows the error box for the exception being handled; call from a catch block.
+// Memory that ran out is said in plain words, without the action (Guard names it).
 void ReportCurrentException();
+// "Not enough memory to <action>" in the error box.
+void ReportOutOfMemory(const char* action) noexcept;
 
 }  // namespace mnemora

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/pages.h"
+
 namespace mnemora {
 
 // Where the rows of a card text box begin. The text is Windows-1252 bytes in
@@ -31,6 +33,8 @@ class BoxLayout {
   const Metrics& GetMetrics() const { return metrics_; }
 
   // Lays out the whole text in rows `width` wide; 0 or less for no limit.
+  // Both this and Replace either finish or, when memory runs out, throw and
+  // leave the layout as it was.
   void Reset(std::string_view text, std::int32_t width);
   // After the bytes [at, at + removed) of the old text became the `inserted`
   // bytes that `text` holds at `at`.
@@ -66,10 +70,27 @@ class BoxLayout {
   };
   Row LayOut(std::string_view text, std::size_t start) const { return LayOut(text, start, width_); }
   Row LayOut(std::string_view text, std::size_t start, std::int32_t width) const;
+  // About how many rows a text of that many bytes takes, for the room made for them.
+  std::size_t ExpectedRows(std::size_t bytes, std::int32_t width) const;
 
   Metrics metrics_;
+  // The advance of each byte that lets eight at a time go by in LayOut, and
+  // kStops for those that must be looked at one by one.
+  static constexpr std::int64_t kStops = std::int64_t{1} << 40;
+  static constexpr bool Stops(int byte) { return byte == '\t' || byte == '\r' || byte == '-'; }
+  std::array<std::int64_t, 256> passing_ = [] {
+    std::array<std::int64_t, 256> passing{};
+    for (int byte = 0; byte < 256; ++byte) {
+      if (Stops(byte)) passing[static_cast<std::size_t>(byte)] = kStops;
+    }
+    return passing;
+  }();
+  double typical_advance_ = 1;
   std::int32_t width_ = 0;
-  std::vector<std::uint32_t> starts_{0};
+  // The rows of a card of a gigabyte take a hundred megabytes and more: huge
+  // pages spare them the first touch of every small one.
+  using Starts = std::vector<std::uint32_t, PageAllocator<std::uint32_t>>;
+  Starts starts_{0};
 };
 
 }  // namespace mnemora

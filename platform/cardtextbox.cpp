@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cards/pages.h"
 #include "platform/boxtext.h"
 #include "platform/cardtextbox_accessible.h"
 #include "platform/dialogs.h"
@@ -20,6 +21,23 @@
 #include "platform/keyevents.h"
 
 namespace mnemora {
+namespace {
+
+// What screen readers hear of a change: its first thousand characters at
+// most. A card of megabytes made into one text for them took twice its bytes
+// again and held the box for seconds, and a screen reader reads out no more
+// of it at once; the text interface still gives them every character.
+constexpr std::size_t kHeardBytes = 1000;
+
+QString HeardOf(std::string_view bytes) {
+  if (bytes.size() > kHeardBytes) {
+    // Half a line break would be heard as a lone CR.
+    bytes = bytes.substr(0, bytes[kHeardBytes - 1] == '\r' ? kHeardBytes - 1 : kHeardBytes);
+  }
+  return ReadableText(bytes);
+}
+
+}  // namespace
 
 CardTextBox::CardTextBox(QWidget* parent) : QAbstractScrollArea(parent) {
   InstallCardTextBoxAccessibility();
@@ -53,56 +71,98 @@ void CardTextBox::SetReadOnly(bool read_only) {
 
 void CardTextBox::SetText(std::string_view text) {
   if (text == text_) return;
-  // A box the program empties starts afresh and lets go of all it held: the
-  // soak tests weigh the boxes' heap after every card.
-  if (text.empty()) {
-    history_.Clear();
-    const QString gone = Heard(0, text_.size());
-    const std::size_t removed = text_.size();
-    std::string().swap(text_);
-    caret_ = anchor_ = 0;
-    column_.reset();
-    Changed(0, removed, 0, gone);
-    return;
+  TakeText(CopyOfBytes(text));
+}
+
+void CardTextBox::TakeText(std::string text) {
+  if (text == text_) return;
+  PutText(PrepareText(std::move(text)));
+}
+
+CardTextBox::Prepared CardTextBox::PrepareText(std::string text) {
+  Prepared prepared;
+  if (text == text_) {
+    prepared.unchanged = true;
+    return prepared;
   }
   const auto [mismatch, ignored] =
       std::mismatch(text.begin(), text.end(), text_.begin(), text_.end());
-  const auto prefix = static_cast<std::size_t>(mismatch - text.begin());
+  prepared.at = static_cast<std::size_t>(mismatch - text.begin());
   const std::size_t shorter = std::min(text.size(), text_.size());
   std::size_t suffix = 0;
-  while (suffix < shorter - prefix &&
+  while (suffix < shorter - prepared.at &&
          text[text.size() - 1 - suffix] == text_[text_.size() - 1 - suffix]) {
     ++suffix;
   }
-  const std::size_t removed = text_.size() - prefix - suffix;
-  const std::size_t inserted = text.size() - prefix - suffix;
+  prepared.removed = text_.size() - prepared.at - suffix;
+  prepared.inserted = text.size() - prepared.at - suffix;
+  prepared.gone = Heard(prepared.at, prepared.removed);
+  if (QAccessible::isActive()) {
+    prepared.heard = HeardOf(std::string_view(text).substr(prepared.at, prepared.inserted));
+  }
+  const std::size_t from = prepared.at > 0 ? prepared.at - 1 : 0;
+  const bool measured = Measure(std::string_view(text).substr(from, prepared.inserted + 2));
+  const std::int32_t width = RowWidthFor(text);
+  // A few bytes changed in a long text (an accent) lay out again only the
+  // rows around them; a new text is laid out whole.
+  if (!measured && width == layout_.Width() &&
+      2 * (text.size() - prepared.inserted) >= text.size()) {
+    prepared.layout = layout_;
+    prepared.layout.Replace(text, prepared.at, prepared.removed, prepared.inserted);
+  } else {
+    prepared.layout.SetMetrics(layout_.GetMetrics());
+    prepared.layout.Reset(text, width);
+  }
+  if (!read_only_ && !text.empty()) {
+    history_.Reserve();
+    prepared.step.edits.reserve(1);
+  }
+  prepared.text = std::move(text);
+  return prepared;
+}
+
+void CardTextBox::PutText(Prepared prepared) {
+  if (prepared.unchanged) return;
+  const std::size_t at = prepared.at;
+  const std::size_t removed = prepared.removed;
+  const std::size_t inserted = prepared.inserted;
   // A place in the part that changed goes after the new part, as Qt's own
   // text boxes move their cursors; the view stays where it was.
   const auto moved = [&](std::size_t place) {
-    if (place < prefix) return place;
-    if (place > prefix + removed) return place + inserted - removed;
-    return prefix + inserted;
+    if (place < at) return place;
+    if (place > at + removed) return place + inserted - removed;
+    return at + inserted;
   };
-  const QString gone = Heard(prefix, removed);
-  // The old text becomes what the history keeps, without another copy of a
-  // card that may be a megabyte long.
-  std::string old = std::exchange(text_, std::string(text));
-  Changed(prefix, removed, inserted, gone);
+  text_.swap(prepared.text);
+  std::swap(layout_, prepared.layout);
   caret_ = Snapped(moved(caret_));
   anchor_ = Snapped(moved(anchor_));
   column_.reset();
-  // A read-only box has nothing to undo: every prompt shown would otherwise
-  // stay in its history for as long as the window lived.
-  if (read_only_) {
+  // With the rows laid out at the width the scroll bar leaves them, its
+  // coming or going lays out nothing again.
+  FitScrollBar();
+  UpdateScrollBar();
+  viewport()->update();
+  if (QAccessible::isActive()) AnnounceEdit(at, prepared.gone, prepared.heard);
+  // A box the program empties starts afresh and lets go of all it held (the
+  // soak tests weigh the boxes' heap after every card); a read-only box has
+  // nothing to undo: every prompt shown would otherwise stay in its history
+  // for as long as the window lived.
+  if (read_only_ || text_.empty()) {
     history_.Clear();
-  } else {
-    old.erase(prefix + removed);
-    old.erase(0, prefix);
-    // A few bytes changed in a long text (an accent) must not keep the old
-    // text's whole buffer in the history.
-    if (2 * old.size() < old.capacity()) old.shrink_to_fit();
-    history_.Record({prefix, std::move(old), inserted}, caret_, Kind::Other);
+    return;
   }
+  // The old text becomes what the history keeps, without another copy of a
+  // card that may be a megabyte long.
+  std::string& old = prepared.text;
+  old.erase(at + removed);
+  old.erase(0, at);
+  // A few bytes changed in a long text (an accent) must not keep the old
+  // text's whole buffer in the history.
+  if (2 * old.size() < old.capacity()) old.shrink_to_fit();
+  prepared.step.edits.push_back({at, std::move(old), inserted});
+  prepared.step.caret_after = caret_;
+  history_.Add(std::move(prepared.step));
 }
 
 int CardTextBox::SelStart() const { return static_cast<int>(std::min(caret_, anchor_)); }
@@ -125,6 +185,13 @@ std::string CardTextBox::Slice(std::size_t from, std::size_t to) const {
   return text_.substr(from, to - from);
 }
 
+std::int32_t CardTextBox::RowWidthFor(std::string_view text) const {
+  const std::int32_t width = RowWidth();
+  if (width <= 0 || layout_.Overflows(text, width, VisibleRows()) == scroll_bar_) return width;
+  const std::int32_t bar = verticalScrollBar()->sizeHint().width() * 64;
+  return std::max(0, scroll_bar_ ? width + bar : width - bar);
+}
+
 QColor CardTextBox::FontColor() const { return palette().color(QPalette::Text); }
 
 void CardTextBox::SetFontColor(const QColor& color) {
@@ -139,24 +206,30 @@ void CardTextBox::SetBackgroundColor(const QColor& color) {
   setPalette(colours);
 }
 
-void CardTextBox::Replace(std::size_t at, std::size_t removed, std::string_view inserted) {
-  const QString gone = Heard(at, removed);
-  text_.replace(at, removed, inserted);
-  Changed(at, removed, inserted.size(), gone);
+// A change whose rows cannot be laid out for lack of memory is taken back:
+// the text and its rows stay as they were. Putting back what a replace took
+// fits in the room the text had before, so that cannot fail.
+void CardTextBox::Replace(std::size_t at, std::string_view removed, std::string_view inserted) {
+  const QString gone = Heard(at, removed.size());
+  text_.replace(at, removed.size(), inserted);
+  try {
+    Changed(at, removed.size(), inserted.size(), gone);
+  } catch (...) {
+    text_.replace(at, inserted.size(), removed);
+    throw;
+  }
 }
 
 void CardTextBox::Swap(TextEdit& edit) {
   std::string taken = Slice(edit.at, edit.at + edit.inserted);
-  const QString gone = Heard(edit.at, edit.inserted);
-  text_.replace(edit.at, edit.inserted, edit.removed);
-  Changed(edit.at, taken.size(), edit.removed.size(), gone);
+  Replace(edit.at, taken, edit.removed);
   edit.inserted = edit.removed.size();
   edit.removed = std::move(taken);
 }
 
 QString CardTextBox::Heard(std::size_t at, std::size_t length) const {
   if (!QAccessible::isActive()) return {};
-  return ReadableText(std::string_view(text_).substr(at, length));
+  return HeardOf(std::string_view(text_).substr(at, length));
 }
 
 void CardTextBox::Changed(std::size_t at, std::size_t removed, std::size_t inserted,
@@ -187,7 +260,7 @@ void CardTextBox::Changed(std::size_t at, std::size_t removed, std::size_t inser
 
 void CardTextBox::Announce(std::size_t at, const QString& gone, std::size_t inserted) const {
   if (QAccessible::isActive()) {
-    AnnounceEdit(at, gone, ReadableText(std::string_view(text_).substr(at, inserted)));
+    AnnounceEdit(at, gone, HeardOf(std::string_view(text_).substr(at, inserted)));
   }
 }
 
@@ -198,7 +271,7 @@ void CardTextBox::Edit(std::size_t from, std::size_t to, std::string_view bytes,
   from = Snapped(from);
   to = Snapped(to);
   std::string removed = Slice(from, to);
-  Replace(from, to - from, bytes);
+  Replace(from, removed, bytes);
   caret_ = anchor_ = Snapped(from + bytes.size());
   history_.Record({from, std::move(removed), bytes.size()}, caret_, kind, join);
   column_.reset();
@@ -286,18 +359,23 @@ std::unique_ptr<QMimeData> CardTextBox::MimeOfSelection() const {
 
 void CardTextBox::keyPressEvent(QKeyEvent* event) {
   event->accept();
+  const char* action = KeyAction(*event);
   VirtualKey key = VirtualKeyOf(*event);
   bool own_handling = true;
   if (key != 0 && OnKeyDown) {
     // A handler that failed has had its say: the key does nothing more, but
     // its character still arrives, as the keystroke's second message would.
     own_handling =
-        Guard([&] { OnKeyDown(*this, key, ShiftStateOf(event->modifiers())); }) && key != 0;
+        Guard(action, [&] { OnKeyDown(*this, key, ShiftStateOf(event->modifiers())); }) && key != 0;
   }
   const TypedChar typed = TypedCharOf(*event);
   switch (typed.kind) {
     case TypedChar::Kind::None:
-      if (own_handling && !HandleKey(*event)) event->ignore();
+      if (own_handling) {
+        Guard(action, [&] {
+          if (!HandleKey(*event)) event->ignore();
+        });
+      }
       break;
     case TypedChar::Kind::Unstorable:
       QApplication::beep();
@@ -306,8 +384,8 @@ void CardTextBox::keyPressEvent(QKeyEvent* event) {
       // Raised even after a swallowed key down: the character is a keystroke's
       // second message, and the windows' key-press handlers count on seeing it.
       char byte = typed.byte;
-      if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
-      if (byte != 0) Type(byte, typed.byte, *event);
+      if (OnKeyPress && !Guard(action, [&] { OnKeyPress(*this, byte); })) byte = 0;
+      if (byte != 0) Guard(action, [&] { Type(byte, typed.byte, *event); });
       break;
     }
   }
@@ -331,7 +409,8 @@ void CardTextBox::Type(char byte, char typed, QKeyEvent& event) {
 void CardTextBox::keyReleaseEvent(QKeyEvent* event) {
   VirtualKey key = VirtualKeyOf(*event);
   if (!event->isAutoRepeat() && key != 0 && OnKeyUp) {
-    if (!Guard([&] { OnKeyUp(*this, key, ShiftStateOf(event->modifiers())); })) key = 0;
+    const char* action = KeyAction(*event);
+    if (!Guard(action, [&] { OnKeyUp(*this, key, ShiftStateOf(event->modifiers())); })) key = 0;
     if (key == 0) {
       event->accept();
       return;
@@ -353,7 +432,7 @@ void CardTextBox::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) {
     if (std::optional<std::string> typed = Admit(event->commitString(), Entry::Typed)) {
       for (char byte : *typed) {
-        if (OnKeyPress && !Guard([&] { OnKeyPress(*this, byte); })) byte = 0;
+        if (OnKeyPress && !Guard(kTypeAction, [&] { OnKeyPress(*this, byte); })) byte = 0;
         if (byte != 0) bytes += BytesOfTyped(byte);
       }
     }
@@ -488,31 +567,33 @@ void CardTextBox::contextMenuEvent(QContextMenuEvent* event) {
 QMenu* CardTextBox::ContextMenu() {
   auto* menu = new QMenu(this);
   const auto add = [&](const char* name, const QString& caption, QKeySequence::StandardKey keys,
-                       bool enabled, auto command) {
+                       bool enabled, auto command, const char* words) {
     QString text = caption;
     const QKeySequence shortcut(keys);
     if (!shortcut.isEmpty()) text += u'\t' + shortcut.toString(QKeySequence::NativeText);
     QAction* action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(enabled);
-    Connect(action, &QAction::triggered, this, command);
+    Connect(action, &QAction::triggered, this, command, words);
   };
   const bool selected = HasSelection();
   if (!read_only_) {
-    add("edit-undo", tr("&Undo"), QKeySequence::Undo, CanUndo(), &CardTextBox::Undo);
-    add("edit-redo", tr("&Redo"), QKeySequence::Redo, CanRedo(), &CardTextBox::Redo);
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, CanUndo(), &CardTextBox::Undo, kUndoAction);
+    add("edit-redo", tr("&Redo"), QKeySequence::Redo, CanRedo(), &CardTextBox::Redo, kRedoAction);
     menu->addSeparator();
-    add("edit-cut", tr("Cu&t"), QKeySequence::Cut, selected, &CardTextBox::Cut);
+    add("edit-cut", tr("Cu&t"), QKeySequence::Cut, selected, &CardTextBox::Cut, kCutAction);
   }
-  add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, &CardTextBox::Copy);
+  add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, &CardTextBox::Copy, kCopyAction);
   if (!read_only_) {
-    add("edit-paste", tr("&Paste"), QKeySequence::Paste, CanPaste(), &CardTextBox::Paste);
-    add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, selected,
-        [](CardTextBox* box) { box->ReplaceSelection({}, Kind::Other); });
+    add("edit-paste", tr("&Paste"), QKeySequence::Paste, CanPaste(), &CardTextBox::Paste,
+        kPasteAction);
+    add(
+        "edit-delete", tr("Delete"), QKeySequence::UnknownKey, selected,
+        [](CardTextBox* box) { box->ReplaceSelection({}, Kind::Other); }, kDeleteAction);
   }
   menu->addSeparator();
   add("select-all", tr("Select All"), QKeySequence::SelectAll, !text_.empty(),
-      &CardTextBox::SelectAll);
+      &CardTextBox::SelectAll, kSelectAction);
   return menu;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/boxlayout.h"
 #include "platform/edithistory.h"
 
+class QKeyEvent;
 class QMenu;
 class QMimeData;
 
@@ -61,15 +62,35 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   std::function<void(CardTextBox& sender, char& key)> OnKeyPress;
   std::function<void(CardTextBox& sender, VirtualKey& key, ShiftState shift)> OnKeyUp;
 
+  // What Enter without Shift does in this box, for the window's key handlers,
+  // in the words that complete "Not enough memory to" ("add this card"): the
+  // error box names it when memory runs out. Without it, Enter starts a line.
+  void SetEnterAction(const char* action) { enter_action_ = action; }
+
   int Tag() const override { return tag_; }
   void SetTag(int tag) override { tag_ = tag; }
   bool ReadOnly() const override { return read_only_; }
   void SetReadOnly(bool read_only) override;
   std::string Text() const override { return text_; }
+  // The text where the box keeps it, without a copy; valid until it changes.
+  std::string_view TextView() const { return text_; }
   // Changes only the part that differs, as one step the user can undo, so the
   // caret and the view stay where the text did not change. Emptying the box,
-  // and any text put into a read-only box, leaves no undo history.
+  // and any text put into a read-only box, leaves no undo history. A text that
+  // cannot be shown for lack of memory throws std::bad_alloc and leaves the
+  // box as it was.
   void SetText(std::string_view text) override;
+  // The same, keeping the bytes of `text` instead of a copy of them.
+  void TakeText(std::string text) override;
+
+  // A text made ready to go into the box: its rows laid out, what screen
+  // readers hear of it, the room its undo step takes. Making one may fail for
+  // lack of memory and changes nothing; putting it in cannot fail, so a window
+  // that fills two boxes prepares both before it changes either. Valid until
+  // the box changes otherwise.
+  class Prepared;
+  Prepared PrepareText(std::string text);
+  void PutText(Prepared prepared);
   int SelStart() const override;
   void SetSelStart(int position) override;
 
@@ -140,7 +161,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   using Kind = EditHistory::Kind;
 
   // --- The text and its edits (cardtextbox.cpp) ---
-  void Replace(std::size_t at, std::size_t removed, std::string_view inserted);
+  void Replace(std::size_t at, std::string_view removed, std::string_view inserted);
   // Undoes or redoes the edit, which then holds what undoes that.
   void Swap(TextEdit& edit);
   // After every change of the text: the layout, the scroll bar and screen
@@ -168,8 +189,30 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   };
   Surroundings InputMethodSurroundings() const;
   std::string Slice(std::size_t from, std::size_t to) const;
+  // The width the rows of `text` will have once the scroll bar has come or
+  // gone for it, as FitScrollBar decides, so that the rows laid out ahead
+  // need no second layout when it does.
+  std::int32_t RowWidthFor(std::string_view text) const;
+
+  // What the box's own commands are called in the error box when memory runs
+  // out on them: "Not enough memory to paste this text".
+  static constexpr char kTypeAction[] = "type this character";
+  static constexpr char kNewLineAction[] = "start a new line";
+  static constexpr char kAccentAction[] = "change this letter";
+  static constexpr char kPasteAction[] = "paste this text";
+  static constexpr char kCutAction[] = "cut this text";
+  static constexpr char kCopyAction[] = "copy this text";
+  static constexpr char kDeleteAction[] = "delete this text";
+  static constexpr char kUndoAction[] = "undo";
+  static constexpr char kRedoAction[] = "redo";
+  static constexpr char kSelectAction[] = "select this text";
+  static constexpr char kDragAction[] = "drag this text";
+  static constexpr char kDropAction[] = "drop this text";
+  static constexpr char kInsertAction[] = "insert this text";
 
   // --- Keys (cardtextbox_keys.cpp) ---
+  // What the key does, for the error box when memory runs out on the way.
+  const char* KeyAction(const QKeyEvent& event) const;
   void Type(char byte, char typed, QKeyEvent& event);
   // The box's own handling of a key that types nothing: moves, selections,
   // deletions, the clipboard and undo; false when it is not one of those.
@@ -222,6 +265,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   void PublishSelection() const;
   void ExtendSelection(const QPoint& point);
   void StartDrag();
+  void Drop(QDropEvent& event);
   std::unique_ptr<QMimeData> MimeOfSelection() const;
   void ScrollWhileSelecting();
   QMenu* ContextMenu();
@@ -239,6 +283,7 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   EditHistory history_;
   bool read_only_ = false;
   int tag_ = 0;
+  const char* enter_action_ = nullptr;
 
   BoxLayout layout_;
   // How many times the whole text was laid out, so that an edit can tell.
@@ -264,6 +309,22 @@ class CardTextBox : public QAbstractScrollArea, public CardBox {
   QBasicTimer autoscroll_;
   QBasicTimer triple_click_;
   QPoint double_click_at_;
+};
+
+class CardTextBox::Prepared {
+ private:
+  friend class CardTextBox;
+  std::string text;
+  // The part that differs: `removed` bytes of the old text at `at`, now
+  // `inserted` bytes of the new one.
+  std::size_t at = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+  bool unchanged = false;
+  BoxLayout layout;
+  QString gone;
+  QString heard;
+  EditStep step;
 };
 
 }  // namespace mnemora

@@ -7,6 +7,7 @@
 
 #include "platform/boxtext.h"
 #include "platform/cardtextbox.h"
+#include "platform/handlers.h"
 
 namespace mnemora {
 
@@ -98,11 +99,15 @@ class AccessibleCardTextBox final : public QAccessibleWidget,
   // The editable text interface.
   void deleteText(int start, int end) override { replaceText(start, end, {}); }
   void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  // Called from the accessibility bus's messages, which no handler of the
+  // window runs under.
   void replaceText(int start, int end, const QString& text) override {
     if (box_.read_only_) return;
-    const std::optional<std::string> bytes = box_.Admit(text, CardTextBox::Entry::Typed);
-    const std::size_t from = Position(start);
-    if (bytes) box_.Edit(from, std::max(from, Position(end)), *bytes, EditHistory::Kind::Other);
+    Guard(CardTextBox::kInsertAction, [&] {
+      const std::optional<std::string> bytes = box_.Admit(text, CardTextBox::Entry::Typed);
+      const std::size_t from = Position(start);
+      if (bytes) box_.Edit(from, std::max(from, Position(end)), *bytes, EditHistory::Kind::Other);
+    });
   }
 
  private:

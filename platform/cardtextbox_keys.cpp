@@ -2,6 +2,7 @@
 // deleting, the clipboard and undo, as a plain text box does.
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <utility>
 
 #include "platform/cardtextbox.h"
 
@@ -52,6 +53,10 @@ constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,
                                                       QKeySequence::DeleteEndOfWord,
                                                       QKeySequence::DeleteEndOfLine};
 
+constexpr QKeySequence::StandardKey kDeletingKeys[] = {
+    QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine};
+
 bool Vertical(Step step) {
   return step == Step::Up || step == Step::Down || step == Step::PageUp || step == Step::PageDown;
 }
@@ -78,6 +83,33 @@ bool CardTextBox::event(QEvent* event) {
     }
   }
   return QAbstractScrollArea::event(event);
+}
+
+const char* CardTextBox::KeyAction(const QKeyEvent& event) const {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+    const bool command = enter_action_ != nullptr && !(modifiers & Qt::ShiftModifier);
+    return command ? enter_action_ : kNewLineAction;
+  }
+  // The accent keys, which every card box has.
+  if ((event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) &&
+      modifiers == Qt::ControlModifier) {
+    return kAccentAction;
+  }
+  const std::pair<QKeySequence::StandardKey, const char*> commands[] = {
+      {QKeySequence::Paste, kPasteAction}, {QKeySequence::Cut, kCutAction},
+      {QKeySequence::Copy, kCopyAction},   {QKeySequence::Undo, kUndoAction},
+      {QKeySequence::Redo, kRedoAction},   {QKeySequence::SelectAll, kSelectAction}};
+  for (const auto& [keys, action] : commands) {
+    if (event.matches(keys)) return action;
+  }
+  for (const Motion& motion : kMotions) {
+    if (motion.select && event.matches(motion.keys)) return kSelectAction;
+  }
+  for (QKeySequence::StandardKey keys : kDeletingKeys) {
+    if (event.matches(keys)) return kDeleteAction;
+  }
+  return event.key() == Qt::Key_Backspace ? kDeleteAction : kTypeAction;
 }
 
 bool CardTextBox::HandleKey(QKeyEvent& event) {

@@ -16,6 +16,7 @@
 #include "platform/boxtext.h"
 #include "platform/cardtextbox.h"
 #include "platform/cardtextbox_accessible.h"
+#include "platform/handlers.h"
 #include "platform/win1252.h"
 
 namespace mnemora {
@@ -123,10 +124,11 @@ void CardTextBox::UpdateMetrics() {
   LayOutAll();
 }
 
-// An empty box needs no widths: boxes are made empty, and their fonts set after.
+// An empty box needs no widths: boxes are made empty, and their fonts set
+// after. `shown` is the new part of the text, before or after it goes in.
 bool CardTextBox::Measure(std::string_view shown) {
   const bool marks = !marks_measured_ && HasLoneBreak(shown);
-  if ((measured_ || text_.empty()) && !marks) return false;
+  if ((measured_ || shown.empty()) && !marks) return false;
   const FontWidths& widths = WidthsOf(draw_font_, marks);
   layout_.SetMetrics(widths.metrics);
   measured_ = true;
@@ -487,7 +489,7 @@ void CardTextBox::mousePressEvent(QMouseEvent* event) {
     const QMimeData* selection = clipboard.mimeData(QClipboard::Selection);
     if (!read_only_ && clipboard.supportsSelection() && selection != nullptr) {
       MoveCaret(place, false);
-      InsertFromMime(*selection);
+      Guard(kPasteAction, [&] { InsertFromMime(*selection); });
     }
     return;
   }
@@ -528,7 +530,7 @@ void CardTextBox::mouseMoveEvent(QMouseEvent* event) {
   last_mouse_ = event->position().toPoint();
   if (press_ == Press::MaybeDrag) {
     if ((last_mouse_ - press_at_).manhattanLength() >= QApplication::startDragDistance()) {
-      StartDrag();
+      Guard(kDragAction, [&] { StartDrag(); });
     }
     return;
   }
@@ -548,7 +550,7 @@ void CardTextBox::mouseReleaseEvent(QMouseEvent* event) {
   // A click into the selection that began no drag puts the caret there.
   if (press_ == Press::MaybeDrag) MoveCaret(PositionAt(event->position().toPoint()), false);
   press_ = Press::None;
-  PublishSelection();
+  Guard(kSelectAction, [&] { PublishSelection(); });
 }
 
 // Dragging the mouse selects from where it was pressed, by characters, or
@@ -617,27 +619,31 @@ void CardTextBox::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const std::optional<std::string> bytes = Admit(event->mimeData()->text(), Entry::Pasted);
+  if (!Guard(kDropAction, [&] { Drop(*event); })) event->ignore();
+}
+
+void CardTextBox::Drop(QDropEvent& event) {
+  const std::optional<std::string> bytes = Admit(event.mimeData()->text(), Entry::Pasted);
   if (!bytes) {
-    event->ignore();
+    event.ignore();
     return;
   }
-  std::size_t place = PositionAt(event->position().toPoint());
+  std::size_t place = PositionAt(event.position().toPoint());
   const std::size_t from = std::min(caret_, anchor_);
   const std::size_t to = std::max(caret_, anchor_);
   bool join = false;
-  if (event->source() == this && event->dropAction() == Qt::MoveAction && HasSelection()) {
+  if (event.source() == this && event.dropAction() == Qt::MoveAction && HasSelection()) {
     if (place >= from && place <= to) {
-      event->ignore();
+      event.ignore();
       return;
     }
     Edit(from, to, {}, Kind::Other);
     if (place > to) place -= to - from;
     join = true;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
   } else {
-    event->acceptProposedAction();
+    event.acceptProposedAction();
   }
   Edit(place, place, *bytes, Kind::Other, join);
   SetSelection(place, place + bytes->size());

@@ -62,6 +62,16 @@ EditStep* EditHistory::TakeRedo() {
   return &undo_.back();
 }
 
+void EditHistory::Reserve() {
+  if (undo_.size() == undo_.capacity()) undo_.reserve(2 * undo_.size() + 1);
+}
+
+void EditHistory::Add(EditStep step) {
+  redo_.clear();
+  undo_.push_back(std::move(step));
+  last_kind_ = Kind::Other;
+}
+
 void EditHistory::Clear() {
   std::vector<EditStep>().swap(undo_);
   std::vector<EditStep>().swap(redo_);

@@ -39,6 +39,11 @@ class EditHistory {
   bool CanRedo() const { return !redo_.empty(); }
   // Forgets every step and lets go of the memory they held.
   void Clear();
+  // Room for one more step, made before a change that must not fail halfway.
+  void Reserve();
+  // A step of its own, made ahead of the change it records; after Reserve it
+  // cannot fail.
+  void Add(EditStep step);
 
  private:
   bool Merge(const TextEdit& edit, std::size_t caret_after, Kind kind);

@@ -1,7 +1,9 @@
 #include "cards/flashcard.h"
+#include "cards/pages.h"
 #include "cards/trim.h"
 #include "study/session.h"
 
+#include <string>
 #include <utility>
 
 namespace mnemora {
@@ -32,9 +34,15 @@ void StudySession::MemoFCKeyDown(Side sender, VirtualKey& key, ShiftState shift)
   if (shift.shift) return;
   box.SetTag(0);
   FlashCard& card = Card(f_.CurrentIndex);
-  view_.SmallFCFront().SetText(card.Front);
-  view_.SmallFCBack().SetText(card.Back);
-  Score(sender, TrimText(box.Text()) == TrimText(SideOf(card, sender)), card);
+  const bool right = TrimText(box.Text()) == TrimText(SideOf(card, sender));
+  // Both sides are copied for the small boxes before anything changes: a card
+  // too large for the memory left is not judged, and the score, the prompt
+  // and the small boxes stay as they were.
+  std::string front = CopyOfBytes(card.Front);
+  std::string back = CopyOfBytes(card.Back);
+  view_.SmallFCFront().TakeText(std::move(front));
+  view_.SmallFCBack().TakeText(std::move(back));
+  Score(sender, right, card);
   f_.LastIndex = f_.CurrentIndex;
   ++f_.Attempts;
   view_.SetGaugeRightProgress(PercentRight(view_.RightEditValue(), f_.Attempts));

@@ -102,13 +102,17 @@ void StudySession::ButtonStartClick(StartSender sender) {
   }
   ResetMisses();
   if (sender == StartSender::Button) {
-    view_.SetStatusText("");
     if (view_.cbxShuffleTicked()) f_.CurrentIndex = RandomPick();
   } else if (view_.CheckBoxAutoTicked()) {
     LearnMissedCards();
   }
   // The repeat comes before the number, so the label names the card asked.
   if (f_.RepeatCard) f_.CurrentIndex = f_.LastIndex;
+  // The card goes into the prompt box before anything else changes: a card
+  // too large for the memory left leaves Start, the options, the status and
+  // the counters as they were.
+  ShowPrompt();
+  if (sender == StartSender::Button) view_.SetStatusText("");
   f_.CurrentNumber = f_.CurrentIndex + 1;
   view_.SetLabelCurrentCaption(std::to_string(f_.CurrentNumber));
   f_.SessionActive = true;
@@ -120,7 +124,7 @@ void StudySession::ButtonStartClick(StartSender sender) {
   if (sender == StartSender::Button) FocusAnswerBox();
   view_.SetButtonStartEnabled(false);
   view_.SetGroupBoxOptionsEnabled(false);
-  ShowPrompt();
+  OpenAnswerBox();
 }
 
 // After an open that failed the window holds no set, and says so as a new
@@ -178,15 +182,19 @@ void StudySession::FocusAnswerBox() {
   }
 }
 
+// Read-only first: a read-only box keeps no undo step of the text it replaces.
 void StudySession::ShowPrompt() {
   const FlashCard& card = Card(f_.CurrentIndex);
   const bool show_front = view_.CheckBoxShowFrontTicked();
   CardBox& prompt = Memo(show_front ? Side::Front : Side::Back);
-  CardBox& answer = Memo(show_front ? Side::Back : Side::Front);
   prompt.SetReadOnly(true);
+  prompt.SetText(show_front ? card.Front : card.Back);
+}
+
+void StudySession::OpenAnswerBox() {
+  CardBox& answer = Memo(view_.CheckBoxShowFrontTicked() ? Side::Back : Side::Front);
   answer.SetReadOnly(false);
   answer.Clear();
-  prompt.SetText(show_front ? card.Front : card.Back);
 }
 
 }  // namespace mnemora

@@ -116,6 +116,7 @@ class StudySession {
   void LearnMissedCards();
   void FocusAnswerBox();
   void ShowPrompt();
+  void OpenAnswerBox();
   void ShowNoSet();
   void Score(Side sender, bool right, FlashCard& card);
   void NextCard(Side answer_side);

@@ -130,7 +130,8 @@ void TFormStudySet::BuildButtons() {
   ButtonStart =
       MakePushButton(this, "ButtonStart", {8, 184, 75, 22}, QStringLiteral("Start Session"));
   ButtonStart->setEnabled(false);
-  Connect(ButtonStart, &QPushButton::clicked, this, &TFormStudySet::ButtonStartClick);
+  Connect(ButtonStart, &QPushButton::clicked, this, &TFormStudySet::ButtonStartClick,
+          "start the session");
 
   // A picture button that leaves the keyboard focus where it is.
   ButtonLoadSet = MakeControl<QToolButton>(this, "ButtonLoadSet", {96, 184, 23, 22});
@@ -140,7 +141,8 @@ void TFormStudySet::BuildButtons() {
   const QString hint = QStringLiteral("Open set to study");
   SetCommandKey(*ButtonLoadSet, hint, QKeySequence(Qt::CTRL | Qt::Key_O));
   ButtonLoadSet->setAccessibleName(hint);
-  Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick);
+  Connect(ButtonLoadSet, &QToolButton::clicked, this, &TFormStudySet::ButtonLoadSetClick,
+          "open a set");
 }
 
 void TFormStudySet::BindKeys(CardTextBox& box, Side side) {
@@ -153,6 +155,7 @@ void TFormStudySet::BindKeys(CardTextBox& box, Side side) {
   box.OnKeyUp = [this, side](CardTextBox&, VirtualKey& key, ShiftState shift) {
     session_.MemoFCKeyUp(side, key, shift);
   };
+  box.SetEnterAction("check this answer");
 }
 
 // Disabled controls drop out of the order by themselves.
@@ -188,10 +191,14 @@ void TFormStudySet::ButtonLoadSetClick() {
   if (chosen) Dialogs().NoteSetFile(*chosen);
 }
 
+// A question that fails has been reported and keeps the window.
 void TFormStudySet::closeEvent(QCloseEvent* event) {
-  const bool may_close = session_.FormCloseQuery(
-      [this](std::string_view question) { return AskToContinue(question); });
-  event->setAccepted(may_close);
+  bool may_close = false;
+  const bool asked = Guard("close this window", [&] {
+    may_close = session_.FormCloseQuery(
+        [this](std::string_view question) { return AskToContinue(question); });
+  });
+  event->setAccepted(asked && may_close);
 }
 
 CloseAnswer TFormStudySet::AskToContinue(std::string_view question) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTest>
+#include <new>
 
 #include "cards/errors.h"
 #include "platform/dialogs.h"
@@ -17,6 +18,12 @@ using testing::Scripted;
 class FailingObject : public QObject {
  protected:
   void customEvent(QEvent*) override { throw Error("List index out of bounds (3)"); }
+};
+
+// One that runs out of memory where no handler of a window runs.
+class HungryObject : public QObject {
+ protected:
+  void customEvent(QEvent*) override { throw std::bad_alloc(); }
 };
 
 TEST(ErrorBoxText, AppendsAFullStopAfterACharacterAboveIt) {
@@ -51,8 +58,8 @@ TEST(ErrorBox, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     void Count() { ++*clicks; }
     int* clicks;
   } handlers(&clicks);
-  Connect(&failing, &QPushButton::clicked, &handlers, &Handlers::Fail);
-  Connect(&working, &QPushButton::clicked, &handlers, &Handlers::Count);
+  Connect(&failing, &QPushButton::clicked, &handlers, &Handlers::Fail, "fail");
+  Connect(&working, &QPushButton::clicked, &handlers, &Handlers::Count, "count");
 
   QTest::mouseClick(&failing, Qt::LeftButton);
   ASSERT_EQ(Scripted().messages.size(), 1u);
@@ -74,6 +81,32 @@ TEST(ErrorBox, AnExceptionThatEscapesAnEventIsShownByTheApplication) {
   ASSERT_EQ(Scripted().messages.size(), 1u);
   EXPECT_EQ(Scripted().messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(Scripted().messages[0].text, "List index out of bounds (3)");
+}
+
+// The handler's own words complete the message; the C++ library's
+// "std::bad_alloc" never reaches the user.
+TEST(ErrorBox, AHandlerThatRunsOutOfMemoryIsNamedByTheWordsItWasConnectedWith) {
+  QPushButton button;
+  struct Handlers : QObject {
+    void Add() { throw std::bad_alloc(); }
+    void Show() { throw std::bad_array_new_length(); }
+  } handlers;
+  Connect(&button, &QPushButton::clicked, &handlers, &Handlers::Add, "add this card");
+  Connect(&button, &QPushButton::pressed, &handlers, &Handlers::Show, "show this card");
+  QTest::mouseClick(&button, Qt::LeftButton);
+  ASSERT_EQ(Scripted().messages.size(), 2u);
+  EXPECT_EQ(Scripted().messages[0].text, "Not enough memory to show this card.");
+  EXPECT_EQ(Scripted().messages[1].text, "Not enough memory to add this card.");
+  EXPECT_EQ(Scripted().messages[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(Scripted().messages[1].title, "Mnemora");
+}
+
+TEST(ErrorBox, MemoryThatRunsOutOutsideAnyHandlerIsSaidInPlainWords) {
+  HungryObject hungry;
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&hungry, &event);
+  ASSERT_EQ(Scripted().messages.size(), 1u);
+  EXPECT_EQ(Scripted().messages[0].text, "Not enough memory to do this.");
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
                  "       resave <from> <to> |\n"
                  "       editor-save <path> <cards> | editor-save-as <path> <cards> |\n"
                  "       editor-open <good> <bad> |\n"
-                 "       study-open <good> <bad>\n";
+                 "       study-open <good> <bad> |\n"
+                 "       editor-select <set> | study-show <set>\n";
     return 2;
   }
   try {

@@ -5,12 +5,17 @@
 #include "tests/faults/window_modes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -149,6 +154,35 @@ std::string EditorOpen(ScriptedDialogs& dialogs, const std::string& good, const 
   return report;
 }
 
+// What the address space limit (prlimit --as) holds to: VmSize.
+std::string AddressSpace(const char* when) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  long kib = -1;
+  if (status != nullptr) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::sscanf(line, "VmSize: %ld", &kib) == 1) break;
+    }
+    std::fclose(status);
+  }
+  return std::string("address space ") + when + ": " + std::to_string(kib) + "\n";
+}
+
+// A box's text told by its length and a digest, read where the box keeps it:
+// a copy of a card of tens of megabytes would not fit under the limit.
+std::string BoxText(const QWidget& window, const char* name) {
+  const std::string_view text = Find<CardTextBox>(window, name).TextView();
+  std::uint64_t digest = 14695981039346656037u;
+  for (const char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return std::to_string(text.size()) + " bytes (" + std::to_string(digest % 1000000) + ")";
+}
+
+std::string BoxTexts(const QWidget& window, std::initializer_list<const char*> names) {
+  std::string texts;
+  for (const char* name : names) texts += std::string(" ") + name + " " + BoxText(window, name);
+  return texts;
+}
+
 std::string StudyState(const TFormStudySet& form) {
   std::ostringstream out;
   out << "caption: " << form.windowTitle().toStdString() << "\n"
@@ -157,7 +191,9 @@ std::string StudyState(const TFormStudySet& form) {
       << Find<QStatusBar>(form, "StatusBar1").findChild<QLabel*>()->text().toStdString() << "\n"
       << "boxes:";
   for (const char* box : {"MemoFCFront", "MemoFCBack", "SmallFCFront", "SmallFCBack"}) {
-    out << " \"" << Find<CardTextBox>(form, box).Text() << "\"";
+    // A card of megabytes is told by its length.
+    const std::string_view text = Find<CardTextBox>(form, box).TextView();
+    out << (text.size() > 80 ? " " + BoxText(form, box) : " \"" + std::string(text) + "\"");
   }
   out << "\nstart: " << (Find(form, "ButtonStart").isEnabled() ? "enabled" : "disabled") << "\n";
   return out.str();
@@ -184,6 +220,69 @@ std::string StudyOpen(ScriptedDialogs& dialogs, const std::string& good, const s
   return report;
 }
 
+// A click on a row of the list, as the user's mouse gives it.
+void ClickRow(const TFormNewSet& form, int row) {
+  auto& list = Find<CardListView>(form, "FlashCardListBox");
+  const QPointF at = list.visualRect(list.model()->index(row, 0)).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+    QApplication::sendEvent(list.viewport(), &click);
+  }
+  QCoreApplication::processEvents();
+}
+
+std::string EditorSelect(ScriptedDialogs& dialogs, const std::string& set) {
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  form.show();
+  OpenInEditor(form, dialogs, set);
+  // Shown as the user sees it: the first paint starts the threads Qt paints with.
+  QCoreApplication::processEvents();
+  std::string report = "open: " + TakeMessages(dialogs) + AddressSpace("after the open");
+  ClickRow(form, 0);
+  report += "first card: " + TakeMessages(dialogs);
+  const Cards cards = CardsOf(form);
+  const std::string boxes = BoxTexts(form, {"MemoFCFront", "MemoFCBack"});
+  ClickRow(form, 1);
+  const std::string shown = BoxTexts(form, {"MemoFCFront", "MemoFCBack"});
+  report += "second card: " + TakeMessages(dialogs) +
+            "boxes:" + (shown == boxes ? " as before" : shown) + "\n" + EditorState(form, cards);
+  return report;
+}
+
+std::string StudyShow(ScriptedDialogs& dialogs, const std::string& set) {
+  // Frees itself once it has closed; deleted here when it refused to.
+  QPointer<TFormStudySet> form = new TFormStudySet(nullptr);
+  form->show();
+  dialogs.file_answers.emplace_back(Path(set));
+  Click(*form, "ButtonLoadSet");
+  QCoreApplication::processEvents();
+  std::string report = "open: " + TakeMessages(dialogs) + AddressSpace("after the open");
+  Click(*form, "ButtonStart");
+  QCoreApplication::processEvents();
+  report += "start: " + TakeMessages(dialogs) + StudyState(*form);
+  auto& answer = Find<CardTextBox>(*form, "MemoFCFront");
+  answer.setFocus();
+  for (const int key : {int(Qt::Key_X), int(Qt::Key_Return)}) {
+    const QString text = key == Qt::Key_X ? QStringLiteral("x") : QStringLiteral("\r");
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, Qt::NoModifier, text);
+      QApplication::sendEvent(&answer, &event);
+    }
+  }
+  QCoreApplication::processEvents();
+  report += "answer: " + TakeMessages(dialogs) +
+            "small boxes:" + BoxTexts(*form, {"SmallFCFront", "SmallFCBack"}) + "\n" +
+            "wrong: " + std::to_string(Find<QSpinBox>(*form, "WrongEdit").value()) + "\n";
+  // The question is answered No: the window closes.
+  dialogs.message_answers.push_back(QMessageBox::No);
+  form->close();
+  TakeMessages(dialogs);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete form.data();
+  return report;
+}
+
 }  // namespace
 
 std::string RunWindowMode(int argc, char** argv) {
@@ -205,6 +304,8 @@ std::string RunWindowMode(int argc, char** argv) {
   }
   if (mode == "editor-open" && argc == 4) return EditorOpen(dialogs, argv[2], argv[3]);
   if (mode == "study-open" && argc == 4) return StudyOpen(dialogs, argv[2], argv[3]);
+  if (mode == "editor-select" && argc == 3) return EditorSelect(dialogs, argv[2]);
+  if (mode == "study-show" && argc == 3) return StudyShow(dialogs, argv[2]);
   return "";
 }
 

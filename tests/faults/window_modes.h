@@ -13,6 +13,14 @@ namespace mnemora {
 //                               them with Save Set As, the dialog answered <path>
 //   editor-open <good> <bad>    opens <good> in an editor, adds a card, opens <bad>
 //   study-open <good> <bad>     opens <good> in a study window, starts, opens <bad>
+//   editor-select <set>         opens <set> in an editor, clicks its first card,
+//                               then its second
+//   study-show <set>            opens <set> in a study window, starts, and gives
+//                               the first card a wrong answer
+//
+// The last two also print the address space the driver takes once the set is
+// open ("address space after the open: <KiB>"), which a test that limits it
+// (prlimit --as) measures from.
 //
 // Each gives the report of what the window showed and holds afterwards, or an
 // empty text for arguments that name no such mode.
