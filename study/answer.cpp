@@ -1,8 +1,10 @@
+#include "cards/errors.h"
 #include "cards/flashcard.h"
 #include "cards/pages.h"
 #include "cards/trim.h"
 #include "study/session.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -34,21 +36,36 @@ void StudySession::MemoFCKeyDown(Side sender, VirtualKey& key, ShiftState shift)
   if (shift.shift) return;
   box.SetTag(0);
   FlashCard& card = Card(f_.CurrentIndex);
-  const bool right = TrimText(box.Text()) == TrimText(SideOf(card, sender));
+  bool right = false;
   // Both sides are copied for the small boxes before anything changes: a card
   // too large for the memory left is not judged, and the score, the prompt
-  // and the small boxes stay as they were.
-  std::string front = CopyOfBytes(card.Front);
-  std::string back = CopyOfBytes(card.Back);
-  view_.SmallFCFront().TakeText(std::move(front));
-  view_.SmallFCBack().TakeText(std::move(back));
+  // and the small boxes stay as they were, and so does the answer as typed,
+  // which this Enter's key up then leaves alone.
+  try {
+    right = TrimText(box.Text()) == TrimText(SideOf(card, sender));
+    std::string front = CopyOfBytes(card.Front);
+    std::string back = CopyOfBytes(card.Back);
+    view_.SmallFCFront().TakeText(std::move(front));
+    view_.SmallFCBack().TakeText(std::move(back));
+  } catch (const std::bad_alloc&) {
+    EnterJudges(sender) = false;
+    throw;
+  }
   Score(sender, right, card);
   f_.LastIndex = f_.CurrentIndex;
   ++f_.Attempts;
   view_.SetGaugeRightProgress(PercentRight(view_.RightEditValue(), f_.Attempts));
   NextCard(sender);
   box.Clear();
-  ButtonStartClick(StartSender::None);
+  // A next card too large for the memory left is not asked: the card just
+  // answered stays asked, as its prompt is still shown, so that the next
+  // answer is judged against what the user sees.
+  try {
+    ButtonStartClick(StartSender::None);
+  } catch (const std::bad_alloc&) {
+    f_.CurrentIndex = f_.LastIndex;
+    throw Error("Not enough memory to show the next card");
+  }
 }
 
 void StudySession::Score(Side sender, bool right, FlashCard& card) {

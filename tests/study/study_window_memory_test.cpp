@@ -60,6 +60,31 @@ TEST_F(StudyOutOfMemoryTest, AnAnswerToALongCardIsNotJudgedAndTheScoreStays) {
   EXPECT_EQ(Box("SmallFCFront").Text(), "");
   EXPECT_EQ(Box("SmallFCBack").Text(), "");
   EXPECT_TRUE(Box("MemoFCBack").Text() == prompt);
+  // The Enter judged nothing, so its key up leaves the answer as typed.
+  EXPECT_EQ(Box("MemoFCFront").Text(), "front");
+}
+
+// The answer is judged and counted; the next card does not fit. The card
+// still shown stays the one asked, and the next answer is judged against it.
+TEST_F(StudyOutOfMemoryTest, ANextCardTooLongKeepsAskingTheCardShown) {
+  Open(WriteSet({"card -=- short", "front -=- " + std::string(4 << 20, 'x')}));
+  Click("ButtonStart");
+  ASSERT_EQ(Box("MemoFCBack").Text(), "short");
+  Type("MemoFCFront", QStringLiteral("card"));
+  {
+    const RefusedAllocations refusing(kRefusedFrom);
+    Enter("MemoFCFront");
+    EXPECT_GT(refusing.Refused(), 0);
+  }
+  EXPECT_EQ(Shown(), "Not enough memory to show the next card.");
+  EXPECT_EQ(Count("RightEdit"), 1);
+  EXPECT_EQ(Box("MemoFCBack").Text(), "short");
+  EXPECT_EQ(Caption("LabelCurrent"), "1");
+  EXPECT_EQ(Box("MemoFCFront").Text(), "");
+  Type("MemoFCFront", QStringLiteral("card"));
+  Enter("MemoFCFront");
+  EXPECT_EQ(Count("RightEdit"), 2);
+  EXPECT_EQ(Count("WrongEdit"), 0);
 }
 
 }  // namespace
