@@ -78,7 +78,7 @@ done
 
 # Instructions, under callgrind: for the codec those of the function the case
 # times, per iteration; for an open those of its steps in the window driver,
-# which callgrind writes out one file a step (see Steps there).
+# which callgrind writes out one file a step (see Steps in window_driver.cpp).
 count_codec() {
   local out=$work/callgrind.$1.$2
   valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no \
@@ -119,40 +119,50 @@ values() {
   esac
 }
 instructions() { awk -v c="$2" '$1 == c {print $2}' "$work/$1.instructions"; }
-percent() { awk -v a="$1" -v b="$2" 'BEGIN {if (a > 0 && b != "") printf "%+.2f%%", (b / a - 1) * 100; else print "-"}'; }
-# The middle half of the differences between the runs of one round.
+percent() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.2f%%", (b / a - 1) * 100}'; }
+# The middle half of the differences between the two runs of each round.
 paired() {
   paste <(values "$unhardened" "$1") <(values "$hardened" "$1") |
     awk '{print ($2 / $1 - 1) * 100}' | sort -g |
     awk '{v[NR] = $1} END {printf "%+.1f to %+.1f%%", v[int((NR + 3) / 4)], v[int((3 * NR + 1) / 4)]}'
 }
-millions() { awk -v n="$1" 'BEGIN {if (n == "") print "-"; else printf "%.2f M", n / 1e6}'; }
+fastest() { values "$1" "$2" | sort -g | awk 'NR == 1 {printf "%.2f", $1}'; }
 
-row() { printf '%-42s %11s %11s %9s %18s %14s %14s %9s  %s\n' "$@"; }
-compare() {
-  local label=$1 case=$2 plain hard plain_count hard_count verdict=""
-  plain=$(values "$unhardened" "$case" | median 2)
-  hard=$(values "$hardened" "$case" | median 2)
-  plain_count=$(instructions "$unhardened" "$case")
-  hard_count=$(instructions "$hardened" "$case")
-  if [ -n "$plain_count" ]; then
-    verdict=$(awk -v a="$plain_count" -v b="$hard_count" 'BEGIN {print b <= a * 1.03 ? "met" : "MISSED"}')
-  fi
-  row "$label" "$plain ms" "$hard ms" "$(percent "$plain" "$hard")" "$(paired "$case")" \
-    "$(millions "$plain_count")" "$(millions "$hard_count")" "$(percent "$plain_count" "$hard_count")" \
-    "$verdict"
-}
+cases=("${codec_cases[@]}")
+declare -A label=(
+  [BM_EncodeSetLines]="Encode 64 MiB (EncodeSetLines)"
+  [BM_DecodeSetLines]="Decode 64 MiB (DecodeSetLines)"
+  [BM_SplitLines]="Split 64 MiB into lines (SplitLineViews)")
+for cards in 100000 1000000; do
+  cases+=("study.$cards" "editor.$cards" "read.$cards")
+  label[study.$cards]="Study open $cards, fresh process"
+  label[editor.$cards]="Editor open $cards + shown, fresh process"
+  label[read.$cards]="  read of the file (no code of ours)"
+done
 
 echo
-echo "== What the hardening costs: medians of $rounds rounds; instructions per case (callgrind)"
+echo "== What the hardening costs"
 machine
-row "Case" "Unhardened" "Hardened" "Diff." "Middle half, pairs" "Instr. unhard." "Instr. hard." "Diff." "<= 3%"
-compare "Encode 64 MiB (EncodeSetLines), cpu" BM_EncodeSetLines
-compare "Decode 64 MiB (DecodeSetLines), cpu" BM_DecodeSetLines
-compare "Split 64 MiB into lines, cpu" BM_SplitLines
-for cards in 100000 1000000; do
-  compare "Study open $cards, fresh process" "study.$cards"
-  compare "Editor open $cards + shown, fresh process" "editor.$cards"
-  compare "  read of the file (no code of ours)" "read.$cards"
+# Load only ever adds time, so the fastest runs show what the program itself
+# takes where the load leaves the medians apart.
+row() { printf '%-42s %11s %11s %9s %20s %24s\n' "$@"; }
+echo "Times, medians of $rounds rounds (the codec's in processor time, the opens' in wall-clock time),"
+echo "the middle half of the differences within a round, and the fastest runs"
+row "Case" "Unhardened" "Hardened" "Diff." "Middle half, pairs" "Fastest: unhard./hard."
+for case in "${cases[@]}"; do
+  plain=$(values "$unhardened" "$case" | median 2)
+  hard=$(values "$hardened" "$case" | median 2)
+  row "${label[$case]}" "$plain ms" "$hard ms" "$(percent "$plain" "$hard")" "$(paired "$case")" \
+    "$(fastest "$unhardened" "$case") / $(fastest "$hardened" "$case") ms"
 done
-echo "The goal, within 3%, is judged on the instructions, which the load of the machine does not change."
+echo
+echo "Instructions (callgrind), which the load does not change: the goal, within 3%, is judged on them"
+row() { printf '%-42s %11s %11s %9s %8s %s\n' "$@"; }
+row "Case" "Unhardened" "Hardened" "Diff." "Goal" ""
+for case in "${cases[@]}"; do
+  [[ $case == read.* ]] && continue
+  plain=$(instructions "$unhardened" "$case")
+  hard=$(instructions "$hardened" "$case")
+  row "${label[$case]}" "$plain" "$hard" "$(percent "$plain" "$hard")" "<= +3%" \
+    "$(awk -v a="$plain" -v b="$hard" 'BEGIN {print b <= a * 1.03 ? "met" : "MISSED"}')"
+done
