@@ -1,5 +1,6 @@
-// The set file codec beside memcpy and Qt's percent codec on the same bytes,
-// and opening and saving whole sets of 10,000 to 1,000,000 cards.
+// The set file codec and the split of a file into lines, beside memcpy and
+// Qt's percent codec on the same bytes, and opening and saving whole sets of
+// 10,000 to 1,000,000 cards.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include "bench/cardset.h"
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
+#include "cards/setcodec.h"
 #include "cards/setfile.h"
+#include "cards/textarena.h"
 #include "study/session.h"
 #include "tests/study/fake_study_view.h"
 #include "tests/support/temp_dir.h"
@@ -100,6 +103,20 @@ void BM_DecodeSetLines(benchmark::State& state) {
   CountFileBytes(state);
 }
 BENCHMARK(BM_DecodeSetLines)->Unit(benchmark::kMillisecond);
+
+// Splitting the file's text into line views, as an open does while it reads.
+void BM_SplitLines(benchmark::State& state) {
+  const std::string& file = Codec().file;
+  TextViews lines;
+  lines.reserve(file.size() / 16 + 1);
+  for (auto _ : state) {
+    lines.clear();
+    codec::SplitLineViews(file, lines);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  CountFileBytes(state);
+}
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 
 // Qt's codec on the whole text at once, its best case; it knows no "+".
 void BM_QtToPercentEncoding(benchmark::State& state) {

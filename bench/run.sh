@@ -4,17 +4,16 @@
 # processes are measured ROUNDS times each (default 5), taking turns, and their
 # medians count; the Google Benchmark figures are medians of three repetitions.
 source "$(dirname "$0")/../scripts/common.sh"
+source "$(dirname "$0")/lib.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" time
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMNEMORA_BUILD_BENCH=ON
+configure_and_build build "${BENCH_OPTIONS[@]}"
 bench="$MNEMORA_ROOT/build/bench"
 rounds=${ROUNDS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-echo "== Machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p')," \
-  "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)," \
-  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+machine
 
 # Every Google Benchmark program, with its own table; the medians go to CSV
 # files for the summary.
@@ -37,10 +36,8 @@ for cards in 100000 1000000; do
   "$bench/open_driver" make "$cards" "$work/$cards.qcd"
   for _ in $(seq "$rounds"); do
     "$bench/open_driver" read "$work/$cards.qcd" >>"$work/read.$cards"
-    "$bench/window_driver" study "$work/$cards.qcd" >>"$work/study.$cards"
-    # The editor saves over what it opened: a copy keeps the set the same.
-    cp "$work/$cards.qcd" "$work/edited.qcd"
-    "$bench/window_driver" editor "$work/edited.qcd" >>"$work/editor.$cards"
+    fresh_open "$bench" study "$work/$cards.qcd" >>"$work/study.$cards"
+    fresh_open "$bench" editor "$work/$cards.qcd" >>"$work/editor.$cards"
   done
 done
 # Sets of one card line, and the same bytes in short cards, opened once in
@@ -51,9 +48,8 @@ for bytes in "${file_sizes[@]}"; do
   "$bench/open_driver" make-size "$bytes" "$work/short.$bytes.qcd"
   for _ in $(seq "$rounds"); do
     for kind in line short; do
-      "$bench/window_driver" study "$work/$kind.$bytes.qcd" once >>"$work/study_$kind.$bytes"
-      cp "$work/$kind.$bytes.qcd" "$work/edited.qcd"
-      "$bench/window_driver" editor "$work/edited.qcd" once >>"$work/editor_$kind.$bytes"
+      fresh_open "$bench" study "$work/$kind.$bytes.qcd" once >>"$work/study_$kind.$bytes"
+      fresh_open "$bench" editor "$work/$kind.$bytes.qcd" once >>"$work/editor_$kind.$bytes"
     done
   done
 done
@@ -90,16 +86,6 @@ for window in editor study; do
   "$bench/window_driver" "$window-memory" "$work/1000000.qcd" 15 >"$work/closed.$window"
 done
 
-# The median of one step's milliseconds in a file of "<step> <ms>" lines.
-step() {
-  awk -v step="$2" '$1 == step {print $2}' "$work/$1" | sort -n |
-    awk '{v[NR] = $1} END {printf "%.1f", v[int((NR + 1) / 2)]}'
-}
-# The median of the sum of two steps of the same runs.
-steps() {
-  paste <(awk -v s="$2" '$1 == s {print $2}' "$work/$1") <(awk -v s="$3" '$1 == s {print $2}' "$work/$1") |
-    awk '{print $1 + $2}' | sort -n | awk '{v[NR] = $1} END {printf "%.1f", v[int((NR + 1) / 2)]}'
-}
 # The median of a benchmark from the CSV files: its real time in ms, to two
 # places or all it has ("exact"), or its rate in MB/s.
 csv() {

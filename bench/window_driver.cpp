@@ -56,18 +56,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Prints the time since the last step and starts the next.
+// Prints the time since the last step and starts the next. Under callgrind,
+// bench/hardening_cost.sh counts each step's instructions apart by zeroing the
+// counts as Restart starts and writing them out as Report starts: both stay
+// calls of their own.
 class Steps {
  public:
-  void Report(const char* step) {
+  Steps() { Restart(); }
+  [[gnu::noinline]] void Report(const char* step) {
     const Clock::time_point now = Clock::now();
     std::printf("%s %.2f\n", step, std::chrono::duration<double, std::milli>(now - since_).count());
     since_ = now;
   }
-  void Restart() { since_ = Clock::now(); }
+  [[gnu::noinline]] void Restart() { since_ = Clock::now(); }
 
  private:
-  Clock::time_point since_ = Clock::now();
+  Clock::time_point since_;
 };
 
 // Lets the windows lay out and paint what changed, as the event loop would.

@@ -7,24 +7,42 @@
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
+# Position-independent code stays in a build without the hardening too: Qt's
+# headers refuse code without it, and Debian's compilers make it by default.
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security -Wdate-time)
-foreach(flag -fstack-clash-protection -fcf-protection)
-  string(MAKE_C_IDENTIFIER "MNEMORA_HAS${flag}" known)
-  check_cxx_compiler_flag(${flag} ${known})
-  if(${known})
-    add_compile_options(${flag})
-  endif()
-endforeach()
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+# Warnings, which change no code: a build without the hardening warns alike.
+set(MNEMORA_FORMAT_WARNINGS -Wformat -Werror=format-security -Wdate-time)
 
-# The sanitizers intercept the plain memcpy and its kind, not glibc's fortified
-# __memcpy_chk: fortified, they would miss overflows that they catch otherwise.
-# Without optimisation glibc cannot fortify and only warns.
-if(NOT MNEMORA_SANITIZE AND NOT MNEMORA_FUZZ)
-  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+# Adds the flags that this compiler knows.
+function(mnemora_compile_options_known)
+  foreach(flag ${ARGN})
+    string(MAKE_C_IDENTIFIER "MNEMORA_HAS${flag}" known)
+    check_cxx_compiler_flag(${flag} ${known})
+    if(${known})
+      add_compile_options(${flag})
+    endif()
+  endforeach()
+endfunction()
+
+if(MNEMORA_HARDENING)
+  add_compile_options(-fstack-protector-strong ${MNEMORA_FORMAT_WARNINGS})
+  mnemora_compile_options_known(-fstack-clash-protection -fcf-protection)
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+  # The sanitizers intercept the plain memcpy and its kind, not glibc's fortified
+  # __memcpy_chk: fortified, they would miss overflows that they catch otherwise.
+  # Without optimisation glibc cannot fortify and only warns.
+  if(NOT MNEMORA_SANITIZE AND NOT MNEMORA_FUZZ)
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  endif()
+else()
+  # Only to measure what the hardening costs (bench/hardening_cost.sh): what
+  # the compiler or the linker would add of it by default goes too, so that
+  # the build has none of it whichever toolchain makes it.
+  add_compile_options(-fno-stack-protector ${MNEMORA_FORMAT_WARNINGS} -U_FORTIFY_SOURCE)
+  mnemora_compile_options_known(-fno-stack-clash-protection -fcf-protection=none)
+  add_link_options(LINKER:-z,norelro LINKER:-z,lazy)
 endif()
 
 # The build folder may lie inside the source folder (build/), so its map comes
