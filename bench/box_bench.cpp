@@ -23,7 +23,7 @@
 
 #include "bench/editor_sets.h"
 #include "cards/setfile.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "study/studywindow.h"
 
 namespace mnemora::bench {

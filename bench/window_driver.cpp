@@ -47,7 +47,7 @@
 #include "app/mainwindow.h"
 #include "bench/editor_sets.h"
 #include "platform/application.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/pictures.h"
 #include "study/studywindow.h"
 

@@ -8,7 +8,7 @@
 #include "cards/errors.h"
 #include "cards/setfile.h"
 #include "editor/rowsearch.h"
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 #include "platform/win1252.h"
 
 namespace mnemora {

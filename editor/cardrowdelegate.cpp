@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/cardlistmodel.h"
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 #include "platform/win1252.h"
 
 namespace mnemora {

@@ -15,7 +15,7 @@
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/cardrules.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"

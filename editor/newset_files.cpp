@@ -12,7 +12,7 @@
 #include "editor/cardlistmodel.h"
 #include "editor/cardrules.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/dialogs.h"
 
 namespace mnemora {

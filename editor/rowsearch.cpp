@@ -3,7 +3,7 @@
 #include <QChar>
 
 #include "editor/cardlistmodel.h"
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 #include "platform/win1252.h"
 
 namespace mnemora {

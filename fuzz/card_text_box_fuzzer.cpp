@@ -22,8 +22,8 @@
 
 #include "accent/accentkeys.h"
 #include "fuzz/check.h"
-#include "platform/boxtext.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 

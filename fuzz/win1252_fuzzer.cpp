@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/check.h"
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 #include "platform/win1252.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include "app/childhost.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scripted_dialogs.h"

@@ -13,7 +13,7 @@
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 

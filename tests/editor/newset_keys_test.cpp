@@ -3,7 +3,7 @@
 #include <QInputMethodEvent>
 
 #include "tests/editor/editor_fixture.h"
-#include "tests/platform/wired_box.h"
+#include "tests/cardbox/wired_box.h"
 
 namespace mnemora::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "cards/linelist.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 #include "platform/win1252.h"
 #include "tests/support/qt_printers.h"
 

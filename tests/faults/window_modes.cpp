@@ -24,7 +24,7 @@
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
 #include "platform/application.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -22,7 +22,7 @@
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "tests/support/heap.h"
 
 namespace mnemora::testing {

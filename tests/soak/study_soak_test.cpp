@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/setfile.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/support/heap.h"
 #include "tests/support/scripted_dialogs.h"

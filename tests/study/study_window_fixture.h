@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cards/setfile.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"

@@ -1,4 +1,4 @@
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "cards/pages.h"
-#include "platform/boxtext.h"
-#include "platform/cardtextbox_accessible.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox_accessible.h"
 #include "platform/dialogs.h"
 #include "platform/handlers.h"
-#include "platform/keyevents.h"
+#include "cardbox/keyevents.h"
 
 namespace mnemora {
 namespace {
