@@ -22,8 +22,8 @@
 #include <random>
 
 #include "bench/editor_sets.h"
-#include "cards/setfile.h"
 #include "cardbox/cardtextbox.h"
+#include "cards/setfile.h"
 #include "study/studywindow.h"
 
 namespace mnemora::bench {

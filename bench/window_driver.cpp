@@ -46,8 +46,8 @@
 
 #include "app/mainwindow.h"
 #include "bench/editor_sets.h"
-#include "platform/application.h"
 #include "cardbox/cardtextbox.h"
+#include "platform/application.h"
 #include "platform/pictures.h"
 #include "study/studywindow.h"
 

@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "cards/pages.h"
 #include "cardbox/boxtext.h"
 #include "cardbox/cardtextbox_accessible.h"
+#include "cardbox/keyevents.h"
+#include "cards/pages.h"
 #include "platform/dialogs.h"
 #include "platform/handlers.h"
-#include "cardbox/keyevents.h"
 
 namespace mnemora {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/setfile.h"
 #include "cardbox/cardtextbox.h"
+#include "cards/setfile.h"
 #include "study/studywindow.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
