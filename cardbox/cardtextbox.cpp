@@ -16,7 +16,7 @@
 #include "cardbox/boxtext.h"
 #include "cardbox/cardtextbox_accessible.h"
 #include "cardbox/keyevents.h"
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 #include "platform/dialogs.h"
 #include "platform/handlers.h"
 
