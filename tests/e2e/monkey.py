@@ -405,6 +405,14 @@ def centre(box):
     return x + width // 2, y + height // 2
 
 
+def in_sight(box, shown):
+    """Whether the middle of the box is on one of the program's windows: a
+    child window may stand partly outside the main window, where the
+    accessibility bus still shows its controls but no click can reach them."""
+    x, y = centre(box)
+    return any(w.x <= x < w.x + w.width and w.y <= y < w.y + w.height for w in shown)
+
+
 def move_to(x, y):
     # The last pixel comes as a move of its own: Qt finds what is under the
     # mouse from its moves (see point_and_click in lib.sh).
@@ -579,7 +587,7 @@ class Monkey:
         main = main_window(shown)
         boxes = dialogs(shown)
         kinds = [(30, "key"), (14, "text"), (14, "click"), (14, "aim"), (5, "drag"),
-                 (5, "wheel"), (4, "close")]
+                 (5, "wheel"), (4, "close"), (6, "card"), (3, "reply")]
         if boxes:
             kinds.append((80, "answer"))
         kind = pick(rng, kinds)
@@ -610,7 +618,7 @@ class Monkey:
             return {"kind": "drag", "from": point_in(rng, window), "to": point_in(rng, end),
                     "in": str(window), "button": pick(rng, [(8, 1), (1, 2), (1, 3)])}
         if kind == "aim":
-            found = self.look(controls, self.app)
+            found = [c for c in self.look(controls, self.app) if in_sight(c[2], shown)]
             if not found:
                 return {"kind": "nothing"}
             role, name, box = rng.choice(found)
@@ -619,7 +627,29 @@ class Monkey:
                     "count": pick(rng, [(8, 1), (2, 2)]), "modifier": None}
         if kind == "close":
             return self.draw_close(rng, shown)
+        if kind in ("card", "reply"):
+            return self.draw_typing(rng, kind, shown)
         return self.draw_answer(rng)
+
+    def draw_typing(self, rng, kind, shown):
+        """A card typed into an editor, or an answer into a study window, as a
+        user types them: a click in the box, the text (a line break now and
+        then), and the key that ends it. Random keys alone seldom fill both
+        boxes of a card one after the other, and a set that never holds a
+        card leaves most of the program alone."""
+        names = ("Front of Flashcard",) if kind == "card" else ("Front", "Back")
+        boxes = [(name, box) for role, name, box in self.look(controls, self.app)
+                 if role == "text" and name in names and in_sight(box, shown)]
+        if not boxes:
+            return {"kind": "key", "key": pick(rng, KEYS)}
+        name, box = rng.choice(boxes)
+        texts = []
+        for _ in range(2 if kind == "card" else 1):
+            text = text_to_type(rng)
+            if rng.random() < 0.2:
+                text += "\n" + text_to_type(rng)
+            texts.append(text)
+        return {"kind": kind, "at": centre(box), "in": f"text '{name}'", "texts": texts}
 
     def draw_close(self, rng, shown):
         # Mostly the editor and study windows: a closed main window ends the
@@ -630,7 +660,7 @@ class Monkey:
             if frames:
                 frame = rng.choice(frames)
                 at = self.look(a11y.close_box, frame, None)
-                if at:
+                if at and in_sight((*at, 1, 1), shown):
                     return {"kind": "click", "at": at, "in": "a close box inside",
                             "button": 1, "count": 1, "modifier": None, "close": True}
             return {"kind": "key", "key": pick(rng, KEYS)}
@@ -669,7 +699,9 @@ class Monkey:
 
     def file_to_give(self, rng, how):
         if how == "set":
-            files = sorted(p for p in self.state["files"] if p.startswith(self.args.sets))
+            # A folder first: the scratch folder fills up with the monkey's saves.
+            folder = os.path.join(self.args.sets, rng.choice(["good", "edge", "bad", "scratch"]))
+            files = sorted(p for p in self.state["files"] if os.path.dirname(p) == folder)
             if files:
                 return rng.choice(files)
         name = rng.choice(["set", "new set", "Fl\u00fcgel", "cards"]) + f" {rng.randrange(1000)}"
@@ -697,6 +729,16 @@ class Monkey:
             for i in range(1, 7):
                 xdo("mousemove", "--sync", x0 + (x1 - x0) * i // 6, y0 + (y1 - y0) * i // 6)
             xdo("mouseup", event["button"])
+        elif kind in ("card", "reply"):
+            click(*event["at"])
+            for i, text in enumerate(event["texts"]):
+                if i > 0:
+                    press("Tab")
+                for j, line in enumerate(text.split("\n")):
+                    if j > 0:
+                        press("shift+Enter typed")
+                    type_text(line)
+            press("Return")
         elif kind == "file":
             click(*event["box"])
             xdo("key", "ctrl+a")
@@ -723,6 +765,9 @@ class Monkey:
                    f" to {event['to'][0]},{event['to'][1]} ({event['in']})"
         elif kind == "file":
             what = f"in '{event['dialog']}': the name {event['path']!r} and Enter"
+        elif kind in ("card", "reply"):
+            what = f"{' Tab '.join(repr(t) for t in event['texts'])} and Enter typed into " \
+                   f"{event['in']} at {event['at'][0]},{event['at'][1]}"
         else:
             what = "nothing (no target on the screen)"
         return f"#{number} {what}"
@@ -730,11 +775,14 @@ class Monkey:
     def may_save(self, event, shown):
         """Whether the event can confirm a save: any input while a save
         dialog or an unsaved-changes question is up, Ctrl+S and the keys
-        that press a focused button, and a click on a Save Set button."""
+        that press a focused button (typing a card or an answer ends with
+        Enter), and a click on a Save Set button."""
         if any(w.title in ("Save As", "Confirm") for w in dialogs(shown)):
             return True
         if event["kind"] == "key":
             return event["key"] in SAVING_KEYS
+        if event["kind"] in ("card", "reply"):
+            return True  # they end with Enter
         if event["kind"] == "click" and event["button"] == 1:
             return event.get("name") in ("Save Set...", "Save Set As...") or \
                 self.on_save_button(event["at"])
