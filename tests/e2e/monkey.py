@@ -174,11 +174,9 @@ def row_name(line):
 # ------------------------------------------------------------- the screen
 
 
-def run(*command, check=False):
-    done = subprocess.run(command, capture_output=True, text=True, timeout=20)
-    if check and done.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)}: {done.stderr.strip()}")
-    return done.stdout
+def run(*command):
+    """What a command prints; nothing when what it asks about has gone."""
+    return subprocess.run(command, capture_output=True, text=True, timeout=20).stdout
 
 
 def xdo(*args):
@@ -456,7 +454,7 @@ class Monkey:
             with open(self.args.state) as f:
                 return json.load(f)
         return {"next": 1, "files": self.scan(), "starts": 0, "ends": 0, "saves": 0,
-                "dialog_file_changes": 0, "faults": []}
+                "dialog_file_changes": 0}
 
     def save_state(self):
         with open(self.args.state, "w") as f:
