@@ -77,4 +77,11 @@ step "the program closed as a user who is done closes it"
 monkey close --pid "$APP_PID" || fail "the program did not close"
 program_ended_cleanly "$run"
 monkey summary --seed "$seed" --state "$WORK/state.json"
+
+step "the program kept nothing for the next run"
+# Its own home holds the sets the monkey saved there and nothing in the hidden
+# folders where programs keep settings, history and logs; the system's caches
+# (fonts) may stay.
+kept=$(find "$home" -type f -path "$home/.*" ! -path "$home/.cache/*" | head -n 20)
+[ -z "$kept" ] || fail "the program left files for its next run: $kept"
 echo "passed"
