@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <QSettings>
 #include <exception>
 #include <new>
 
@@ -11,6 +12,15 @@ namespace mnemora {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromLatin1(kAppTitle));
   LetFileSizeLimitFailWrites();
+  // The program keeps nothing between runs, but Qt's file dialog writes its
+  // history, its last folder and its view into the user's Qt settings
+  // (~/.config/QtProject.conf) each time it closes, and reads them the next
+  // time. What Qt keeps goes to a folder of this run's own, which goes with it.
+  if (qt_settings_.isValid()) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::UserScope, qt_settings_.path());
+    }
+  }
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

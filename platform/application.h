@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace mnemora {
 
@@ -12,6 +13,10 @@ class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  // Where Qt keeps what it would keep for the user between runs.
+  QTemporaryDir qt_settings_;
 };
 
 // Shows the error box for the exception being handled; call from a catch block.

@@ -79,6 +79,10 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils dpkg-dev file lintian appstream devscripts diffoscope-minimal
   # strace injects the save faults, capsh (libcap2-bin) drops root's permission override.
   strace libcap2-bin)
+# The build under AddressSanitizer and UndefinedBehaviorSanitizer, its folder
+# first: the test command runs every test there, and the monkey drives it.
+SANITIZE_BUILD=(build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DBUILD_TESTING=ON
+  -DMNEMORA_BUILD_BENCH=OFF)
 # libFuzzer comes with clang's runtime libraries; g++ has none.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

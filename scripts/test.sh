@@ -13,8 +13,7 @@ configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 (cd "$MNEMORA_ROOT/build" && ctest --output-on-failure -j "$jobs" --timeout 300 -LE soak)
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMNEMORA_SANITIZE=ON -DBUILD_TESTING=ON \
-  -DMNEMORA_BUILD_BENCH=OFF
+configure_and_build "${SANITIZE_BUILD[@]}"
 (cd "$MNEMORA_ROOT/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 bash "$MNEMORA_ROOT/scripts/fuzz.sh"

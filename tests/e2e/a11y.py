@@ -160,20 +160,27 @@ def extents(args):
     return 0
 
 
+def close_box(frame):
+    """The centre of the close box of a child window's frame: the right end of
+    its title bar, which is as high as the frame above the window's client
+    area, less the border. None while the frame has no title bar."""
+    if frame.childCount < 1:
+        return None
+    outer = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    inner = frame[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    border = inner.x - outer.x
+    title = inner.y - outer.y - border
+    if border < 0 or title <= 0:
+        return None
+    return (outer.x + outer.width - border - title // 2, outer.y + border + title // 2)
+
+
 def closebox(args):
     deadline = time.monotonic() + args.timeout
 
     def look():
         frame = find(args.app, "frame", args.name)
-        if frame is None or frame.childCount < 1:
-            return None
-        outer = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        inner = frame[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        border = inner.x - outer.x
-        title = inner.y - outer.y - border
-        if border < 0 or title <= 0:
-            return None
-        return (outer.x + outer.width - border - title // 2, outer.y + border + title // 2)
+        return None if frame is None else close_box(frame)
 
     at = until(deadline, look)
     if at is None:

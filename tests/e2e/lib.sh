@@ -106,7 +106,8 @@ desktop_key() { sed -n "s/^$1=//p" "$DESKTOP_ENTRY" | head -n 1; }
 # escape (\\ for \) comes off first; what is left quotes like the shell's
 # double quotes. The entry uses no field codes, so %% is the only % form.
 # Qt picks its platform as it does on a desktop, or E2E_PLATFORM's when a road
-# sets it.
+# sets it. A road may start it through a command of its own (the words of the
+# array E2E_LAUNCH, which ends by running the program in the same process).
 start_from_menu_entry() {
   local line
   line=$(desktop_key Exec | sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
@@ -114,7 +115,7 @@ start_from_menu_entry() {
   eval "set -- $line"
   env -u QT_QPA_PLATFORM ${E2E_PLATFORM:+QT_QPA_PLATFORM="$E2E_PLATFORM"} \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$E2E_SCALE" \
-    "$@" >"$ARTIFACTS/program.log" 2>&1 &
+    ${E2E_LAUNCH[@]+"${E2E_LAUNCH[@]}"} "$@" >"$ARTIFACTS/program.log" 2>&1 &
   APP_PID=$!
 }
 

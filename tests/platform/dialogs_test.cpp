@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +173,22 @@ TEST(QtDialogs, OnlyTheLastNotedSetCounts) {
       guard);
   dialogs->File({FileRequest::Mode::Open, nullptr, QStringLiteral("Sets (*.qcd)|*.qcd"), {}, {}});
   EXPECT_EQ(folder, QString::fromStdString(dir.File("b")));
+}
+
+// Qt's file dialog writes its history, last folder and view into the user's
+// Qt settings when it closes; the program keeps nothing between runs, so Qt
+// writes them into a folder of the run's own, never the user's settings.
+TEST(QtDialogs, WhatTheFileDialogKeepsStaysWithTheRun) {
+  const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+  const QString users = QDir::homePath() + QStringLiteral("/.config");
+  EXPECT_FALSE(kept.startsWith(users)) << kept.toStdString();
+  EXPECT_TRUE(kept.startsWith(QDir::tempPath() + u'/')) << kept.toStdString();
+  QFile::remove(kept);
+  const std::unique_ptr<DialogSeam> dialogs = MakeQtDialogs();
+  QObject guard;
+  WhenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); }, guard);
+  dialogs->File({FileRequest::Mode::Save, nullptr, QStringLiteral("Sets (*.qcd)|*.qcd"), {}, {}});
+  EXPECT_TRUE(QFileInfo::exists(kept));
 }
 
 }  // namespace
