@@ -8,9 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <chrono>
 #include <ctime>
 
@@ -22,8 +20,9 @@
 #include <random>
 
 #include "bench/editor_sets.h"
+#include "bench/input_steps.h"
+#include "cardbox/cardtextbox.h"
 #include "cards/setfile.h"
-#include "platform/cardtextbox.h"
 #include "study/studywindow.h"
 
 namespace mnemora::bench {
@@ -61,17 +60,6 @@ std::string LongText(std::size_t size, Kind kind, std::uint32_t seed = 7) {
   if (text.back() == '\r' || text.back() == ' ') text.back() = 'z';
   return text;
 }
-
-void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = {},
-             const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(&widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-  QApplication::sendEvent(&widget, &release);
-}
-
-// Lets the windows lay out and paint what changed, as the event loop would.
-void Settle() { QCoreApplication::processEvents(); }
 
 CardTextBox& Box(QWidget& window, const char* name) {
   return *window.findChild<CardTextBox*>(QString::fromLatin1(name));
@@ -409,14 +397,11 @@ void BM_ScrollStep(benchmark::State& state) {
   QScrollBar& bar = *box.verticalScrollBar();
   bar.setValue(bar.maximum() / 2);
   Settle();
-  int notch = -120;
+  bool down = true;
   for (auto _ : state) {
-    if (bar.value() == bar.maximum()) notch = 120;
-    if (bar.value() == bar.minimum()) notch = -120;
-    const QPointF at(10, 10);
-    QWheelEvent wheel(at, box.viewport()->mapToGlobal(at), {}, {0, notch}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    Timed(state, [&] { QApplication::sendEvent(box.viewport(), &wheel); });
+    if (bar.value() == bar.maximum()) down = false;
+    if (bar.value() == bar.minimum()) down = true;
+    Timed(state, [&] { WheelNotch(*box.viewport(), QPointF(10, 10), down); });
   }
   PerRound(state);
 }

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bench/cardset.h"
+#include "cards/fast/textarena.h"
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
 #include "cards/setcodec.h"
 #include "cards/setfile.h"
-#include "cards/textarena.h"
 #include "study/session.h"
 #include "tests/study/fake_study_view.h"
 #include "tests/support/temp_dir.h"

@@ -9,9 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +17,7 @@
 #include <memory>
 
 #include "bench/editor_sets.h"
+#include "bench/input_steps.h"
 
 namespace mnemora::bench {
 namespace {
@@ -72,9 +71,6 @@ class OpenEditor {
     Settle();
   }
 
-  // Lets the list lay out and paint what changed, as the event loop would.
-  static void Settle() { QCoreApplication::processEvents(); }
-
   TFormNewSet& Form() { return form_; }
   CardListView& List() { return ListOf(form_); }
   CardListModel& Model() { return ModelOf(form_); }
@@ -88,17 +84,13 @@ class OpenEditor {
 
   // A key pressed in the list, as the keyboard sends it.
   void Key(Qt::Key key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&List(), &press);
+    PressKey(List(), key, {}, text);
     Settle();
   }
 
   // One step of the mouse wheel over the list, down or up.
   void Wheel(bool down) {
-    const QPoint at = List().viewport()->rect().center();
-    QWheelEvent wheel(at, List().viewport()->mapToGlobal(at), {}, {0, down ? -120 : 120},
-                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(List().viewport(), &wheel);
+    WheelNotch(*List().viewport(), List().viewport()->rect().center(), down);
     Settle();
   }
 
@@ -144,7 +136,7 @@ void BM_DeleteMiddle(benchmark::State& state) {
   for (auto _ : state) {
     editor.List().SelectRow(editor.Middle());
     editor.Form().ButtonDeleteClick();
-    OpenEditor::Settle();
+    Settle();
   }
 }
 BENCHMARK(BM_DeleteMiddle)->Apply(EditRounds);
@@ -154,7 +146,7 @@ void BM_MoveUpMiddle(benchmark::State& state) {
   for (auto _ : state) {
     editor.List().SelectRow(editor.Middle());
     editor.Form().ButtonUpClick();
-    OpenEditor::Settle();
+    Settle();
   }
 }
 BENCHMARK(BM_MoveUpMiddle)->Apply(EditRounds);
@@ -257,7 +249,7 @@ void BM_LongRowsSelect(benchmark::State& state) {
   for (auto _ : state) {
     row = row == editor.Middle() ? row + 1 : editor.Middle();
     editor.List().SelectRow(row);
-    OpenEditor::Settle();
+    Settle();
   }
 }
 BENCHMARK(BM_LongRowsSelect)->Apply(CardSizes);
@@ -267,7 +259,7 @@ void BM_LongRowsDelete(benchmark::State& state) {
   for (auto _ : state) {
     editor.List().SelectRow(editor.Middle());
     editor.Form().ButtonDeleteClick();
-    OpenEditor::Settle();
+    Settle();
   }
   if (editor.Model().Line(editor.Middle()).size() != static_cast<std::size_t>(state.range(0))) {
     state.SkipWithError("the long cards are gone");
@@ -280,7 +272,7 @@ void BM_LongRowsMoveUp(benchmark::State& state) {
   for (auto _ : state) {
     editor.List().SelectRow(editor.Middle());
     editor.Form().ButtonUpClick();
-    OpenEditor::Settle();
+    Settle();
   }
 }
 BENCHMARK(BM_LongRowsMoveUp)->Apply(LongEditRounds);

@@ -34,7 +34,6 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <chrono>
@@ -46,8 +45,9 @@
 
 #include "app/mainwindow.h"
 #include "bench/editor_sets.h"
+#include "bench/input_steps.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/application.h"
-#include "platform/cardtextbox.h"
 #include "platform/pictures.h"
 #include "study/studywindow.h"
 
@@ -73,9 +73,6 @@ class Steps {
  private:
   Clock::time_point since_;
 };
-
-// Lets the windows lay out and paint what changed, as the event loop would.
-void Settle() { QCoreApplication::processEvents(); }
 
 int Editor(const char* path, bool again) {
   SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
@@ -157,10 +154,7 @@ int StudyShow(const char* path) {
   Settle();
   steps.Report("start");
   auto* answer = form.findChild<CardTextBox*>(QStringLiteral("MemoFCFront"));
-  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-    QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(answer, &enter);
-  }
+  SendKey(*answer, Qt::Key_Return, {}, QStringLiteral("\r"));
   Settle();
   steps.Report("judge");
   std::printf("prompt_characters %d\nsmall_characters %d\n", BoxCharacters(form, "MemoFCBack"),

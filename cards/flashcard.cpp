@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "cards/recordpool.h"
-#include "cards/textarena.h"
+#include "cards/fast/recordpool.h"
+#include "cards/fast/textarena.h"
 
 namespace mnemora {
 

@@ -2,7 +2,7 @@
 
 #include "cards/win1252.h"
 
-#include "cards/setcodec_kernels.h"
+#include "cards/fast/setcodec_kernels.h"
 
 #include <algorithm>
 #include <array>

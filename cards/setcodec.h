@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/textarena.h"
+#include "cards/fast/textarena.h"
 
 // The inner loops of the set file codec, shared by the one-line functions, the
 // whole-list functions and the reading and writing of set files.

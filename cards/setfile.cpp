@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "cards/errors.h"
+#include "cards/fast/textarena.h"
 #include "cards/fd.h"
 #include "cards/linelist.h"
 #include "cards/setcodec.h"
-#include "cards/textarena.h"
 
 namespace mnemora {
 namespace {

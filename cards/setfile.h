@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/pages.h"
-#include "cards/textarena.h"
+#include "cards/fast/pages.h"
+#include "cards/fast/textarena.h"
 
 namespace mnemora {
 

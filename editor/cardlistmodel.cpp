@@ -5,10 +5,10 @@
 #include <numeric>
 #include <utility>
 
+#include "cardbox/boxtext.h"
 #include "cards/errors.h"
 #include "cards/setfile.h"
 #include "editor/rowsearch.h"
-#include "platform/boxtext.h"
 #include "platform/win1252.h"
 
 namespace mnemora {

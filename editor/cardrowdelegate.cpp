@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
+#include "cardbox/boxtext.h"
 #include "editor/cardlistmodel.h"
-#include "platform/boxtext.h"
 #include "platform/win1252.h"
 
 namespace mnemora {

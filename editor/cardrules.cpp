@@ -1,6 +1,6 @@
 #include "editor/cardrules.h"
 
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 
 namespace mnemora {
 namespace {

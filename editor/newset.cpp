@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "accent/accentkeys.h"
+#include "cardbox/cardtextbox.h"
 #include "cards/trim.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/cardrules.h"
-#include "platform/cardtextbox.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"

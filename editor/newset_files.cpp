@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "cardbox/cardtextbox.h"
 #include "cards/errors.h"
 #include "cards/linelist.h"
 #include "cards/setfile.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardrules.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
 
 namespace mnemora {

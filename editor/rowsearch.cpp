@@ -2,8 +2,8 @@
 
 #include <QChar>
 
+#include "cardbox/boxtext.h"
 #include "editor/cardlistmodel.h"
-#include "platform/boxtext.h"
 #include "platform/win1252.h"
 
 namespace mnemora {

@@ -21,9 +21,9 @@
 #include <string>
 
 #include "accent/accentkeys.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox.h"
 #include "fuzz/check.h"
-#include "platform/boxtext.h"
-#include "platform/cardtextbox.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"
 

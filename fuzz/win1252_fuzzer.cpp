@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cardbox/boxtext.h"
 #include "fuzz/check.h"
-#include "platform/boxtext.h"
 #include "platform/win1252.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 
 namespace mnemora {
 namespace {

@@ -64,6 +64,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libjpe
 # Sans for the signs it lacks) do not.
 RUN_PACKAGES=(qt6-wayland fonts-dejavu-core fonts-liberation2)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Every C++ file checked against the committed .clang-format.
+  clang-format
   # The end-to-end tests: a virtual screen, a window manager, real input,
   # screenshots, and the accessibility bus through which they read the windows.
   xvfb xauth openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi

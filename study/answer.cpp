@@ -1,6 +1,6 @@
 #include "cards/errors.h"
+#include "cards/fast/pages.h"
 #include "cards/flashcard.h"
-#include "cards/pages.h"
 #include "cards/trim.h"
 #include "study/session.h"
 

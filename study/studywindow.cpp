@@ -13,7 +13,7 @@
 #include <string>
 
 #include "accent/accentkeys.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/formfont.h"

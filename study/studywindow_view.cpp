@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/dialogs.h"
 #include "platform/statusnote.h"
 #include "study/studyoptions.h"

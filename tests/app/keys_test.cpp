@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "app/childhost.h"
+#include "cardbox/cardtextbox.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scripted_dialogs.h"

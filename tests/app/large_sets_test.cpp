@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/childhost.h"
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 #include "cards/setfile.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"

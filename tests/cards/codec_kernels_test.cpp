@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "cards/errors.h"
+#include "cards/fast/textarena.h"
 #include "cards/flashcard.h"
 #include "cards/linelist.h"
 #include "cards/setcodec.h"
 #include "cards/setfile.h"
-#include "cards/textarena.h"
 #include "tests/support/temp_dir.h"
 
 namespace mnemora {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/cardtextbox.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -2,8 +2,8 @@
 // breaks a line, Ctrl+Up turns the last letter into its accented variants.
 #include <QInputMethodEvent>
 
+#include "tests/cardbox/wired_box.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/platform/wired_box.h"
 
 namespace mnemora::testing {
 namespace {

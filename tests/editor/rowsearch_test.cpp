@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/boxtext.h"
 #include "cards/linelist.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
-#include "platform/boxtext.h"
 #include "platform/win1252.h"
 #include "tests/support/qt_printers.h"
 

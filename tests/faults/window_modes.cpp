@@ -20,11 +20,11 @@
 #include <sstream>
 #include <vector>
 
+#include "cardbox/cardtextbox.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
 #include "platform/application.h"
-#include "platform/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include "cardbox/cardtextbox.h"
 #include "editor/cardlistmodel.h"
 #include "editor/cardlistview.h"
 #include "editor/newset.h"
-#include "platform/cardtextbox.h"
 #include "tests/support/heap.h"
 
 namespace mnemora::testing {

@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cardbox/cardtextbox.h"
 #include "cards/setfile.h"
-#include "platform/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/support/heap.h"
 #include "tests/support/scripted_dialogs.h"

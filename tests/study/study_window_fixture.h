@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/cardtextbox.h"
 #include "cards/setfile.h"
-#include "platform/cardtextbox.h"
 #include "study/studywindow.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"

@@ -1,12 +1,12 @@
-#include "platform/cardtextbox_accessible.h"
+#include "cardbox/cardtextbox_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <algorithm>
 #include <mutex>
 
-#include "platform/boxtext.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/handlers.h"
 
 namespace mnemora {

@@ -1,4 +1,4 @@
-#include "cards/textarena.h"
+#include "cards/fast/textarena.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "tests/platform/wired_box.h"
+#include "tests/cardbox/wired_box.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace mnemora::testing {

@@ -12,8 +12,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "platform/boxtext.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/formfont.h"
 #include "tests/support/qt_printers.h"
 

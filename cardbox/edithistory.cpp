@@ -1,4 +1,4 @@
-#include "platform/edithistory.h"
+#include "cardbox/edithistory.h"
 
 #include <utility>
 

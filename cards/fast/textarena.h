@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 
 namespace mnemora {
 

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/boxtext.h"
-#include "platform/cardtextbox.h"
-#include "platform/cardtextbox_accessible.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox.h"
+#include "cardbox/cardtextbox_accessible.h"
 #include "platform/handlers.h"
 #include "platform/win1252.h"
 

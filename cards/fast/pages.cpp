@@ -1,4 +1,4 @@
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 
 #include <sys/mman.h>
 

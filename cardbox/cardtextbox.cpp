@@ -1,4 +1,4 @@
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "cards/pages.h"
-#include "platform/boxtext.h"
-#include "platform/cardtextbox_accessible.h"
+#include "cardbox/boxtext.h"
+#include "cardbox/cardtextbox_accessible.h"
+#include "cardbox/keyevents.h"
+#include "cards/fast/pages.h"
 #include "platform/dialogs.h"
 #include "platform/handlers.h"
-#include "platform/keyevents.h"
 
 namespace mnemora {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 
 #include <QSet>
 #include <QStringList>

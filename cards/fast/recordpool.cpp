@@ -1,10 +1,10 @@
-#include "cards/recordpool.h"
+#include "cards/fast/recordpool.h"
 
 #include <atomic>
 #include <cstdint>
 #include <new>
 
-#include "cards/pages.h"
+#include "cards/fast/pages.h"
 
 namespace mnemora {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "accent/accentkeys.h"
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 
 namespace mnemora::testing {
 

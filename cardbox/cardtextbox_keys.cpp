@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <utility>
 
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 
 namespace mnemora {
 namespace {

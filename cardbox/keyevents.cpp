@@ -1,8 +1,8 @@
-#include "platform/keyevents.h"
+#include "cardbox/keyevents.h"
 
 #include <utility>
 
-#include "platform/boxtext.h"
+#include "cardbox/boxtext.h"
 
 namespace mnemora {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "accent/cardbox.h"
 #include "accent/keys.h"
-#include "platform/boxlayout.h"
-#include "platform/edithistory.h"
+#include "cardbox/boxlayout.h"
+#include "cardbox/edithistory.h"
 
 class QKeyEvent;
 class QMenu;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "tests/support/qt_printers.h"
 
 namespace mnemora {

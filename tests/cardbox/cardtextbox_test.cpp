@@ -1,4 +1,4 @@
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "tests/platform/wired_box.h"
+#include "tests/cardbox/wired_box.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 

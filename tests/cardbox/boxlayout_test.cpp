@@ -1,4 +1,4 @@
-#include "platform/boxlayout.h"
+#include "cardbox/boxlayout.h"
 
 #include <gtest/gtest.h>
 

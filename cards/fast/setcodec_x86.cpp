@@ -1,7 +1,7 @@
 // The vector kernels of the set file codec for x86-64 processors with AVX2
 // (Intel from 2013, AMD from 2015 on); the program checks at run time and
 // otherwise takes the portable loops.
-#include "cards/setcodec_kernels.h"
+#include "cards/fast/setcodec_kernels.h"
 
 #if defined(__x86_64__)
 

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <functional>
 
-#include "platform/cardtextbox.h"
+#include "cardbox/cardtextbox.h"
 #include "platform/formfont.h"
 #include "tests/support/heap.h"
 #include "tests/support/qt_printers.h"
