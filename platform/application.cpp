@@ -16,10 +16,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // history, its last folder and its view into the user's Qt settings
   // (~/.config/QtProject.conf) each time it closes, and reads them the next
   // time. What Qt keeps goes to a folder of this run's own, which goes with it.
-  if (qt_settings_.isValid()) {
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::UserScope, qt_settings_.path());
-    }
+  // Where no such folder can be made (a full or read-only temporary folder),
+  // Qt gets a place below a device, where nothing can be read or written: the
+  // dialogs then start afresh, as they do in every run.
+  const QString place =
+      qt_settings_.isValid() ? qt_settings_.path() : QStringLiteral("/dev/null/nowhere");
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, place);
   }
 }
 

@@ -1,5 +1,6 @@
 // The real dialogs behind the seam (the other tests answer a scripted one):
 // their size, how they keep on the screen, and where the file dialogs start.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
@@ -7,11 +8,13 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -176,20 +179,74 @@ TEST(QtDialogs, OnlyTheLastNotedSetCounts) {
 }
 
 // Qt's file dialog writes its history, last folder and view into the user's
-// Qt settings when it closes; the program keeps nothing between runs, so Qt
-// writes them into a folder of the run's own, never the user's settings.
-TEST(QtDialogs, WhatTheFileDialogKeepsStaysWithTheRun) {
-  const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-  const QString users = QDir::homePath() + QStringLiteral("/.config");
-  EXPECT_FALSE(kept.startsWith(users)) << kept.toStdString();
-  EXPECT_TRUE(kept.startsWith(QDir::tempPath() + u'/')) << kept.toStdString();
-  QFile::remove(kept);
-  const std::unique_ptr<DialogSeam> dialogs = MakeQtDialogs();
-  QObject guard;
-  WhenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); }, guard);
-  dialogs->File({FileRequest::Mode::Save, nullptr, QStringLiteral("Sets (*.qcd)|*.qcd"), {}, {}});
-  EXPECT_TRUE(QFileInfo::exists(kept));
+// Qt settings when it closes; the program keeps nothing between runs. Each
+// case runs this test again in a process of its own, with a home of its own
+// and the temporary folder the case gives, closes a file dialog there and
+// looks at what was left. The process inside is told by kDialogChild.
+constexpr char kDialogChild[] = "MNEMORA_TEST_CLOSE_A_FILE_DIALOG";
+
+struct KeepCase {
+  const char* name;
+  bool temp_writable;  // a read-only or full temporary folder otherwise
+};
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
+
+class WhatTheFileDialogKeepsTest : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(WhatTheFileDialogKeepsTest, StaysWithTheRun) {
+  if (qEnvironmentVariableIsSet(kDialogChild)) {
+    const std::unique_ptr<DialogSeam> dialogs = MakeQtDialogs();
+    QObject guard;
+    WhenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); }, guard);
+    dialogs->File({FileRequest::Mode::Save, nullptr, QStringLiteral("Sets (*.qcd)|*.qcd"), {}, {}});
+    return;
+  }
+  TempDir dir;
+  const std::filesystem::path home = dir.path() / "home";
+  const std::filesystem::path temp = dir.path() / "temp";
+  const std::filesystem::path runtime = dir.path() / "runtime";
+  std::filesystem::create_directory(home);
+  std::filesystem::create_directory(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  if (GetParam().temp_writable) {
+    std::filesystem::create_directory(temp);
+  } else {
+    // A file where the folder should be refuses every new entry, to root too.
+    std::ofstream(temp) << "";
+  }
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kDialogChild), QStringLiteral("1"));
+  env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+  env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp.string()));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
+  env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  const std::string filter =
+      std::string("--gtest_filter=") +
+      ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString(filter)});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0);
+
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+    if (entry.is_regular_file()) kept.push_back(entry.path().string());
+  }
+  EXPECT_THAT(kept, ::testing::IsEmpty());
+  // The run's own folder went with it.
+  if (GetParam().temp_writable) {
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WhatTheFileDialogKeepsTest,
+                         ::testing::Values(KeepCase{"ATemporaryFolder", true},
+                                           KeepCase{"NoTemporaryFolder", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mnemora::testing
