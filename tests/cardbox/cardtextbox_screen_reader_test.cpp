@@ -52,6 +52,11 @@ class ScreenReaderTest : public ::testing::Test {
     // Qt's bridge turns on once it has reached the bus, a moment after start.
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
         !QTest::qWaitFor([] { return QAccessible::isActive(); }, 10'000)) {
+      // The run that brings up the bus for these tests says so: there, a bus
+      // that was not reached is a failure, not a reason to pass unheard.
+      if (qEnvironmentVariableIsSet("MNEMORA_TEST_ACCESSIBILITY_BUS")) {
+        FAIL() << "the accessibility bus was not reached";
+      }
       GTEST_SKIP() << "no accessibility bus";
     }
     box.show();
