@@ -74,16 +74,23 @@ class Steps {
   Clock::time_point since_;
 };
 
-int Editor(const char* path, bool again) {
-  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
-  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+// The editor shown, then the set opened through its button: the steps "open"
+// and "shown" (the list's first paint).
+void OpenInEditor(TFormNewSet& form, Steps& steps) {
   form.show();
   Settle();
-  Steps steps;
+  steps.Restart();
   form.ButtonLoadSetClick();
   steps.Report("open");
   Settle();
   steps.Report("shown");
+}
+
+int Editor(const char* path, bool again) {
+  SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
+  TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
+  Steps steps;
+  OpenInEditor(form, steps);
   if (again) {
     form.ButtonLoadSetClick();
     Settle();
@@ -125,13 +132,8 @@ void ClickFirstRow(QWidget& list) {
 int EditorSelect(const char* path) {
   SetDialogs(std::make_unique<FixedFileDialogs>(QString::fromLocal8Bit(path)));
   TFormNewSet form(nullptr, QStringLiteral("FlashCardSet1"));
-  form.show();
-  Settle();
   Steps steps;
-  form.ButtonLoadSetClick();
-  steps.Report("open");
-  Settle();
-  steps.Report("shown");
+  OpenInEditor(form, steps);
   ClickFirstRow(*ListOf(form).viewport());
   Settle();
   steps.Report("select");
