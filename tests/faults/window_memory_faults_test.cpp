@@ -1,6 +1,6 @@
 // A card of tens of megabytes shown in the windows under a real limit of
-// memory (prlimit --as, as `ulimit -v` sets it), measured from the address
-// space the driver takes once the set is open. Showing the card in the
+// memory (RLIMIT_AS, as `ulimit -v` sets it), set by the driver itself above
+// the address space it takes once the set is open. Showing the card in the
 // editor's two boxes must fit in twice the card beside that; the study window
 // must show it in its prompt and, after an answer, in the small boxes, within
 // three times the card. Under a limit too low for the card, the error box
@@ -21,8 +21,6 @@ namespace {
 using testing::ChildResult;
 using ::testing::HasSubstr;
 using testing::TempDir;
-
-#ifdef MNEMORA_PRLIMIT
 
 constexpr std::size_t kCard = std::size_t{48} << 20;
 
@@ -63,9 +61,8 @@ class WindowMemoryLimitTest : public ::testing::TestWithParam<const char*> {
   // The driver's report under a limit of the address space after the open and
   // that many bytes more.
   std::string ReportWithRoomFor(std::size_t bytes) const {
-    const long long limit = open_kib_ + static_cast<long long>(bytes >> 10);
-    const ChildResult limited =
-        testing::RunDriverThrough({testing::WithAddressSpace(limit)}, {GetParam(), path_});
+    const testing::Launcher limit{{}, {"MNEMORA_TEST_ROOM_KIB=" + std::to_string(bytes >> 10)}};
+    const ChildResult limited = testing::RunDriverThrough({limit}, {GetParam(), path_});
     EXPECT_TRUE(limited.Exited(0)) << limited.Ending();
     return Split(limited.out).first;
   }
@@ -107,8 +104,6 @@ TEST_P(StudyMemoryLimitTest, ACardBeyondTheLimitLeavesTheWindowReadyToStart) {
 
 INSTANTIATE_TEST_SUITE_P(Driver, EditorMemoryLimitTest, ::testing::Values("editor-select"));
 INSTANTIATE_TEST_SUITE_P(Driver, StudyMemoryLimitTest, ::testing::Values("study-show"));
-
-#endif
 
 }  // namespace
 }  // namespace mnemora

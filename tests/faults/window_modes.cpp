@@ -4,6 +4,8 @@
 // the cards the window still holds.
 #include "tests/faults/window_modes.h"
 
+#include <sys/resource.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -154,7 +156,12 @@ std::string EditorOpen(ScriptedDialogs& dialogs, const std::string& good, const 
   return report;
 }
 
-// What the address space limit (prlimit --as) holds to: VmSize.
+// What the address space limit (RLIMIT_AS, as prlimit --as and ulimit -v set
+// it) holds to: VmSize. With MNEMORA_TEST_ROOM_KIB set, the limit is set here,
+// that many KiB above what is taken now: how many threads the open started,
+// and whether each took its own malloc arena, is up to the scheduler, so a
+// limit measured in another run would leave a room that is tens of megabytes
+// off.
 std::string AddressSpace(const char* when) {
   std::FILE* status = std::fopen("/proc/self/status", "r");
   long kib = -1;
@@ -164,6 +171,13 @@ std::string AddressSpace(const char* when) {
       if (std::sscanf(line, "VmSize: %ld", &kib) == 1) break;
     }
     std::fclose(status);
+  }
+  const QByteArray room = qgetenv("MNEMORA_TEST_ROOM_KIB");
+  if (!room.isEmpty()) {
+    if (kib < 0) throw std::runtime_error("no VmSize to limit from");
+    const rlim_t limit = (static_cast<rlim_t>(kib) + room.toULongLong()) * 1024;
+    const rlimit both{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &both) != 0) throw std::runtime_error("setrlimit failed");
   }
   return std::string("address space ") + when + ": " + std::to_string(kib) + "\n";
 }

@@ -19,8 +19,8 @@ namespace mnemora {
 //                               the first card a wrong answer
 //
 // The last two also print the address space the driver takes once the set is
-// open ("address space after the open: <KiB>"), which a test that limits it
-// (prlimit --as) measures from.
+// open ("address space after the open: <KiB>"); with MNEMORA_TEST_ROOM_KIB
+// set, they then limit it (RLIMIT_AS) to that many KiB more.
 //
 // Each gives the report of what the window showed and holds afterwards, or an
 // empty text for arguments that name no such mode.
